@@ -125,12 +125,6 @@ void SyncDirectory(const std::string& path) {
     close(fd);
 }
 
-bool IsOurTemporaryName(std::string_view name, const std::string& base) {
-    const std::string prefix = "." + base + std::string(kTempMark);
-    if (name.size() != prefix.size() + kTempSuffixLength || !name.starts_with(prefix)) return false;
-    return name.substr(prefix.size()).find_first_not_of(kTempLetters) == std::string_view::npos;
-}
-
 // The file a save of `path` really writes; `path` itself when its links cannot be followed.
 std::string RealPath(const std::string& path) {
     const SaveTarget target = ResolveSaveTarget(path);
@@ -138,6 +132,17 @@ std::string RealPath(const std::string& path) {
 }
 
 }  // namespace
+
+std::string_view TemporaryFileTarget(std::string_view name) {
+    const std::size_t suffix = kTempMark.size() + kTempSuffixLength;
+    if (name.size() <= suffix + 1 || name.front() != '.') return {};
+    const std::string_view target = name.substr(1, name.size() - suffix - 1);
+    const std::string_view tail = name.substr(name.size() - suffix);
+    if (!tail.starts_with(kTempMark) ||
+        tail.substr(kTempMark.size()).find_first_not_of(kTempLetters) != std::string_view::npos)
+        return {};
+    return target;
+}
 
 FileStart ReadFileStart(const std::string& path, std::size_t limit) {
     FileStart start;
@@ -315,7 +320,7 @@ int RemoveLeftovers(const std::string& path, std::uintmax_t maxSize) {
     if (!dir) return 0;
     int removed = 0;
     while (const dirent* entry = readdir(dir.get())) {
-        if (!IsOurTemporaryName(entry->d_name, base)) continue;
+        if (TemporaryFileTarget(entry->d_name) != base) continue;
         const std::string name = directory + "/" + entry->d_name;
         struct stat info {};
         if (lstat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid() ||

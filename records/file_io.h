@@ -111,6 +111,10 @@ class FileLock {
     Status status_ = Status::Unavailable;
 };
 
+// The name of the file that a temporary file of a save stands in for ("x" for
+// ".x.saving-AbC123"); empty for a name the game never gives its temporary files.
+std::string_view TemporaryFileTarget(std::string_view name);
+
 // Deletes what a save of `path` killed part-way left behind: regular files of this user
 // named exactly as the game names its temporary files, ".<file>.saving-XXXXXX" (six
 // letters or digits) beside the file really written, no larger than `maxSize`. Call it

@@ -71,6 +71,15 @@ HiScoreLoad LoadHiScores(const std::string& path) {
     return LoadLocked(path, lock);
 }
 
+std::optional<HiScoreTable> CurrentHiScores(const std::string& path) {
+    const FileLock lock(path, FileLock::kSaveWait);
+    if (!lock.MaySave()) return std::nullopt;
+    const DiskLists disk = ReadHiScores(path);
+    if (disk.status != HiScoreLoadStatus::Loaded && disk.status != HiScoreLoadStatus::NoFile)
+        return std::nullopt;
+    return disk.table;
+}
+
 FileWriteResult SaveHiScores(const HiScoreTable& table, const std::string& path) {
     return ReplaceFile(path, FormHiScoreFile(table));
 }

@@ -42,6 +42,11 @@ HiScoreLoad LoadHiScores(const std::string& path = kHiScoreFileName);
 // new one is complete. The game ignores a failure; the result says what happened.
 FileWriteResult SaveHiScores(const HiScoreTable& table, const std::string& path = kHiScoreFileName);
 
+// The lists as the file holds them at this moment, read under its lock, so no copy is
+// part-way through a save: empty when there is no file; nothing when a file is there that
+// cannot be read whole, or another copy held the lock for the whole wait.
+std::optional<HiScoreTable> CurrentHiScores(const std::string& path = kHiScoreFileName);
+
 struct HiScoreRecord {
     int position = 0;                     // 1..10, 0 when the game does not qualify
     std::optional<FileWriteResult> save;  // empty when nothing was inserted

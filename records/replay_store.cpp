@@ -2,8 +2,10 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <span>
 
 #include "records/file_io.h"
@@ -14,22 +16,36 @@ namespace {
 
 // The header is in the first lines; more is never read to sort the folder.
 constexpr std::size_t kHeaderBytes = 4096;
-constexpr std::size_t kStampLength = 19;  // "YYYYMMDD-HHMMSS-mmm"
+constexpr std::string_view kStampForm = "dddddddd-dddddd-ddd";
 
-// A name this store makes: a stamp, "-" and a mode digit, an optional "-N", the extension.
-bool OwnName(std::string_view name) {
-    if (name.size() < kStampLength + 2 + kReplayExtension.size()) return false;
-    if (name.substr(name.size() - kReplayExtension.size()) != kReplayExtension) return false;
-    const std::string_view stem = name.substr(0, name.size() - kReplayExtension.size());
-    for (std::size_t k = 0; k < stem.size(); ++k) {
-        const char c = stem[k];
-        const bool dash = k == 8 || k == 15 || k == kStampLength;
-        if (dash ? c != '-' : (k < kStampLength + 2 && (c < '0' || c > '9'))) return false;
-    }
-    return true;
+bool Digits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+bool BehindARow(const ReplayHeader& header, const HiScoreTable& table) {
+    for (int mode = 1; mode <= HiScoreTable::kLists; ++mode)
+        for (int k = 1; k <= HiScoreTable::kEntries; ++k)
+            if (ReplayOfRow(header, table, mode, k)) return true;
+    return false;
 }
 
 }  // namespace
+
+bool ReplayFileName(std::string_view name) {
+    if (!name.ends_with(kReplayExtension)) return false;
+    name.remove_suffix(kReplayExtension.size());
+    if (name.size() < kStampForm.size() + 2) return false;
+    for (std::size_t k = 0; k < kStampForm.size(); ++k)
+        if (kStampForm[k] == 'd' ? name[k] < '0' || name[k] > '9' : name[k] != kStampForm[k])
+            return false;
+    const std::string_view mode = name.substr(kStampForm.size(), 2);
+    if (mode[0] != '-' || mode[1] < '1' || mode[1] > '3') return false;
+    const std::string_view more = name.substr(kStampForm.size() + 2);
+    if (more.empty()) return true;
+    // The numbers Save gives a second file of the same millisecond: 2..99.
+    const std::string_view n = more.substr(1);
+    return more[0] == '-' && Digits(n) && n.size() <= 2 && n[0] != '0' && n != "1";
+}
 
 bool ReplayOfRow(const ReplayHeader& header, const HiScoreTable& table, int mode, int k) {
     if (header.mode != mode || !table.Filled(mode, k)) return false;
@@ -42,20 +58,22 @@ bool ReplayOfRow(const ReplayHeader& header, const HiScoreTable& table, int mode
 
 std::vector<ReplayStore::Kept> ReplayStore::List() const {
     std::vector<Kept> kept;
-    DIR* dir = opendir(folder_.c_str());
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder_.c_str()), &closedir);
     if (!dir) return kept;
-    while (const dirent* entry = readdir(dir)) {
+    while (const dirent* entry = readdir(dir.get())) {
         const std::string_view name = entry->d_name;
-        if (!OwnName(name)) continue;
+        if (!ReplayFileName(name)) continue;
         const std::string path = folder_ + "/" + std::string(name);
+        // A link is never one of ours, whatever it is called and wherever it leads.
+        struct stat info {};
+        if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
         const FileStart start = ReadFileStart(path, kHeaderBytes);
         if (start.status != ReadStatus::Read) continue;
         const std::string_view text(reinterpret_cast<const char*>(start.bytes.data()),
                                     start.bytes.size());
         if (std::optional<ReplayHeader> header = ParseReplayHeader(text))
-            kept.push_back({path, std::move(*header)});
+            kept.push_back({path, std::move(*header), info.st_uid == geteuid()});
     }
-    closedir(dir);
     // Oldest first: the names start with their stamps.
     std::sort(kept.begin(), kept.end(),
               [](const Kept& a, const Kept& b) { return a.path < b.path; });
@@ -64,29 +82,59 @@ std::vector<ReplayStore::Kept> ReplayStore::List() const {
 
 std::optional<std::string> ReplayStore::Save(std::string_view text, const ReplayHeader& header,
                                              std::string_view stamp, const HiScoreTable& table) {
-    if (stamp.size() != kStampLength) return std::nullopt;
+    if (stamp.size() != kStampForm.size()) return std::nullopt;
     mkdir(folder_.c_str(), 0755);  // there already, or not possible: the write below tells
     const std::string stem = folder_ + "/" + std::string(stamp) + "-" + std::to_string(header.mode);
     std::string path = stem + std::string(kReplayExtension);
     struct stat info {};
-    // Two games ending in the same millisecond (two copies of the game) keep both files.
-    for (int n = 2; lstat(path.c_str(), &info) == 0 && n < 100; ++n)
+    // Two games ending in the same millisecond (two copies of the game) keep both files;
+    // no name is ever written over.
+    for (int n = 2; lstat(path.c_str(), &info) == 0; ++n) {
+        if (n == 100) return std::nullopt;
         path = stem + "-" + std::to_string(n) + std::string(kReplayExtension);
+    }
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
                                               text.size());
     const bool written = ReplaceFile(path, bytes).Written();
-
-    std::vector<Kept> others;
-    for (Kept& kept : List()) {
-        bool behindRow = false;
-        for (int mode = 1; mode <= HiScoreTable::kLists && !behindRow; ++mode)
-            for (int k = 1; k <= HiScoreTable::kEntries && !behindRow; ++k)
-                behindRow = ReplayOfRow(kept.header, table, mode, k);
-        if (!behindRow) others.push_back(std::move(kept));
-    }
-    for (std::size_t k = 0; k + kKeptOthers < others.size(); ++k) RemoveFile(others[k].path);
+    RemoveLeftovers();
+    Prune(table);
     if (!written) return std::nullopt;
     return path;
+}
+
+void ReplayStore::Prune(const HiScoreTable& table) const {
+    // Listed before the records are read: a game's row is saved before its replay is
+    // written, so every game listed here that is behind a row finds it in what is read.
+    std::vector<Kept> kept = List();
+    const std::optional<HiScoreTable> onDisk = CurrentHiScores(records_);
+    if (!onDisk) return;  // whose game is behind a row is not known: keep everything
+    std::vector<Kept> others;
+    for (Kept& one : kept)
+        if (!BehindARow(one.header, *onDisk) && !BehindARow(one.header, table))
+            others.push_back(std::move(one));
+    for (std::size_t k = 0; k + kKeptOthers < others.size(); ++k) {
+        if (!others[k].mine) continue;
+        // The name itself goes: were it a link by now, only the link would.
+        unlink(others[k].path.c_str());
+    }
+}
+
+void ReplayStore::RemoveLeftovers() const {
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder_.c_str()), &closedir);
+    if (!dir) return;
+    const auto now = std::chrono::system_clock::now();
+    while (const dirent* entry = readdir(dir.get())) {
+        if (!ReplayFileName(TemporaryFileTarget(entry->d_name))) continue;
+        const std::string path = folder_ + "/" + entry->d_name;
+        struct stat info {};
+        if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid() ||
+            static_cast<std::size_t>(info.st_size) > kMaxReplayBytes)
+            continue;
+        // Another copy may be writing it now; a write never stands still for minutes.
+        const auto touched = std::chrono::system_clock::from_time_t(info.st_mtime);
+        if (now - touched < kLeftoverAge) continue;
+        unlink(path.c_str());
+    }
 }
 
 std::optional<std::string> ReplayStore::Find(const HiScoreTable& table, int mode, int k) const {
