@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace zonky {
 namespace {
@@ -59,15 +60,16 @@ void ReplayRecorder::Pace(std::int64_t now) {
     Push(wait);
 }
 
-// The settings that reach the game may change between any two calls (Options).
-void ReplayRecorder::NoteSettings() {
+// The settings that reach the game may change between any two calls (Options). At a game's
+// start every one is written, so the file plays the same whatever the watcher's are.
+void ReplayRecorder::NoteSettings(bool all) {
     const Settings& now = game_->settings;
     const std::pair<std::uint8_t Settings::*, ReplayStep::Kind> watched[] = {
         {&Settings::RotateClockwise, ReplayStep::Rotate},
         {&Settings::SoundOn, ReplayStep::Sound},
         {&Settings::UiLanguage, ReplayStep::Language}};
     for (const auto& [field, kind] : watched) {
-        if (now.*field == noted_.*field) continue;
+        if (!all && now.*field == noted_.*field) continue;
         ReplayStep step;
         step.kind = kind;
         step.value = now.*field;
@@ -93,12 +95,13 @@ void ReplayRecorder::Called(GameCall call, int value, KeyModifiers modifiers) {
         return;
     }
     NoteLevel();
-    NoteSettings();
+    NoteSettings(false);
     Pace(now);
     ReplayStep step;
     switch (call) {
         case GameCall::Tick:
-            if (!events_.empty() && events_.back().step.kind == ReplayStep::Tick) {
+            if (!events_.empty() && events_.back().step.kind == ReplayStep::Tick &&
+                events_.back().step.value < std::numeric_limits<std::int32_t>::max()) {
                 ++events_.back().step.value;  // a run of ticks is one line
                 return;
             }
@@ -131,9 +134,7 @@ void ReplayRecorder::GameStarted() {
     recording_ = true;
     finished_ = false;
     const GameState& s = game_->state;
-    // zonky-replay starts from the settings "0110"; a fresh game starts from here.
-    noted_ = Settings{};
-    NoteSettings();
+    NoteSettings(true);
     ReplayStep mode;
     mode.kind = ReplayStep::Mode;
     mode.value = s.GameMode;

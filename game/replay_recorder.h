@@ -54,7 +54,7 @@ class ReplayRecorder : public GameObserver, public Random {
     };
     void Push(const ReplayStep& step);
     void Pace(std::int64_t now);
-    void NoteSettings();
+    void NoteSettings(bool all);
     void NoteLevel();
 
     Random& system_;

@@ -40,6 +40,9 @@ std::string_view After(std::string_view line, std::string_view prefix) {
 
 }  // namespace
 
+LineTooLong::LineTooLong()
+    : ScriptError("longer than " + std::to_string(kMaxScriptLineBytes) + " bytes") {}
+
 std::string ShownInput(std::string_view input) {
     std::string shown;
     std::size_t characters = 0;
@@ -204,6 +207,50 @@ std::optional<ReplayStep> ParseStep(const std::vector<std::string_view>& words,
     return step;
 }
 
+std::string_view WithoutCarriageReturn(std::string_view line) {
+    return line.ends_with('\r') ? line.substr(0, line.size() - 1) : line;
+}
+
+std::optional<ReplayStep> ScriptReader::Read(std::string_view line,
+                                             std::vector<std::uint64_t>* draws, bool& known) {
+    line = WithoutCarriageReturn(line);
+    if (line.size() > kMaxScriptLineBytes) throw LineTooLong();
+    std::optional<ReplayStep> step = ParseStep(SplitWords(line), draws, known);
+    if (step && step->kind == ReplayStep::Tick) {
+        ticks_ += step->value;
+        if (ticks_ > kMaxReplayTicks) throw ScriptError("more ticks than any game has");
+    }
+    return step;
+}
+
+void RunCall(Game& game, const ReplayStep& step) {
+    switch (step.kind) {
+        case ReplayStep::Mode:
+            game.ModeClick(step.value);
+            break;
+        case ReplayStep::New:
+            game.NewClick();
+            break;
+        case ReplayStep::Stop:
+            game.Exit1Click();
+            break;
+        case ReplayStep::Tick:
+            game.Timer1Timer();
+            break;
+        case ReplayStep::Key:
+            game.Edit1KeyDown(step.value, step.modifiers);
+            break;
+        case ReplayStep::Pause:
+            game.Pause1Click();
+            break;
+        case ReplayStep::Minimise:
+            game.HideMainForm();
+            break;
+        default:
+            break;
+    }
+}
+
 std::string StepLine(const ReplayStep& step) {
     switch (step.kind) {
         case ReplayStep::Mode:
@@ -257,8 +304,8 @@ std::optional<ReplayHeader> ReadHeader(std::string_view text, std::size_t& used,
     while (used < text.size()) {
         const std::size_t end = text.find('\n', used);
         const std::size_t stop = end == std::string_view::npos ? text.size() : end;
-        if (stop - used > kMaxScriptLineBytes) return std::nullopt;
-        const std::string_view line = text.substr(used, stop - used);
+        const std::string_view line = WithoutCarriageReturn(text.substr(used, stop - used));
+        if (line.size() > kMaxScriptLineBytes) return std::nullopt;
         if (line.empty() || line.front() != '#') break;
         used = end == std::string_view::npos ? text.size() : end + 1;
         ++lines;
@@ -297,64 +344,69 @@ std::optional<ReplayHeader> ParseReplayHeader(std::string_view text) {
     return ReadHeader(text, used, lines);
 }
 
-ReplayParse ParseReplay(std::string_view text) {
+std::optional<ReplayStep> ReplaySteps::Next(std::vector<std::uint64_t>& draws) {
+    while (at_ < text_.size()) {
+        const std::size_t end = text_.find('\n', at_);
+        const std::size_t stop = end == std::string_view::npos ? text_.size() : end;
+        const std::string_view line = text_.substr(at_, stop - at_);
+        at_ = end == std::string_view::npos ? text_.size() : end + 1;
+        ++line_;
+        bool known = true;
+        const std::optional<ReplayStep> step = reader_.Read(line, &draws, known);
+        if (!known) throw ScriptError("not a command of a replay");
+        if (!step) continue;
+        const bool call = step->kind < ReplayStep::Rotate;  // the kinds up to Minimise
+        if (call && !started_ && step->kind != ReplayStep::Mode)
+            throw ScriptError("the game must start with 'mode'");
+        started_ = started_ || call;
+        return step;
+    }
+    return std::nullopt;
+}
+
+ReplayParse ParseReplay(std::string text) {
     ReplayParse parse;
     if (text.size() > kMaxReplayBytes) {
         parse.problem = ReplayProblem::TooLarge;
         parse.error = "larger than any replay";
         return parse;
     }
-    std::size_t at = 0;
     Replay replay;
     {
-        std::optional<ReplayHeader> header = ReadHeader(text, at, parse.line);
+        std::optional<ReplayHeader> header = ReadHeader(text, replay.body, replay.bodyLine);
         if (!header) {
-            parse.line = 0;
             parse.problem = ReplayProblem::NotAReplay;
             parse.error = "not a Zonky Mosaro replay";
             return parse;
         }
         replay.header = std::move(*header);
     }
-    std::int64_t ticks = 0;
-    bool started = false;
-    bool ended = false;
-    while (at < text.size()) {
-        const std::size_t end = text.find('\n', at);
-        const std::size_t stop = end == std::string_view::npos ? text.size() : end;
-        ++parse.line;
-        if (stop - at > kMaxScriptLineBytes) {
-            parse.problem = ReplayProblem::LineTooLong;
-            parse.error = "longer than " + std::to_string(kMaxScriptLineBytes) + " bytes";
-            return parse;
+    replay.text = std::move(text);
+    // Read once whole, keeping nothing but the last step: a file that is no replay is told
+    // before anything plays, and memory holds the text alone.
+    ReplaySteps steps(replay);
+    std::vector<std::uint64_t> draws;
+    std::optional<ReplayStep> last;
+    try {
+        while (std::optional<ReplayStep> step = steps.Next(draws)) {
+            last = step;
+            draws.clear();
         }
-        const std::string_view line = text.substr(at, stop - at);
-        ended = end != std::string_view::npos;
-        at = ended ? end + 1 : text.size();
-        try {
-            bool known = true;
-            const std::optional<ReplayStep> step =
-                ParseStep(SplitWords(line), &replay.draws, known);
-            if (!known) throw ScriptError("not a command of a replay");
-            if (!step) continue;
-            const bool call = step->kind < ReplayStep::Rotate;  // the kinds up to Minimise
-            if (call && !started && step->kind != ReplayStep::Mode)
-                throw ScriptError("the game must start with 'mode'");
-            started = started || call;
-            if (step->kind == ReplayStep::Tick) {
-                ticks += step->value;
-                if (ticks > kMaxReplayTicks) throw ScriptError("more ticks than any game has");
-            }
-            replay.steps.push_back(*step);
-        } catch (const ScriptError& error) {
-            parse.problem = ReplayProblem::BadLine;
-            parse.error = error.what();
-            return parse;
-        }
+    } catch (const LineTooLong& error) {
+        parse.line = steps.line();
+        parse.problem = ReplayProblem::LineTooLong;
+        parse.error = error.what();
+        return parse;
+    } catch (const ScriptError& error) {
+        parse.line = steps.line();
+        parse.problem = ReplayProblem::BadLine;
+        parse.error = error.what();
+        return parse;
     }
     // The recorder ends every file with its final check and a line end: without them the
     // file was cut short.
-    if (!ended || replay.steps.empty() || replay.steps.back().kind != ReplayStep::Check) {
+    if (!replay.text.ends_with('\n') || !last || last->kind != ReplayStep::Check) {
+        parse.line = steps.line();
         parse.problem = ReplayProblem::Truncated;
         parse.error = "the file ends before the game does: it is truncated";
         return parse;

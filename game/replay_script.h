@@ -20,6 +20,11 @@ class ScriptError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
+// A line longer than any script's: the input is taken for no script at all.
+class LineTooLong : public ScriptError {
+  public:
+    LineTooLong();
+};
 
 // The first line of every replay; the number is the format's version.
 inline constexpr std::string_view kReplayMagic = "# Zonky Mosaro replay ";
@@ -106,6 +111,28 @@ struct ReplayStep {
 // (`known` then false); throws ScriptError for a malformed line of it.
 std::optional<ReplayStep> ParseStep(const std::vector<std::string_view>& words,
                                     std::vector<std::uint64_t>* draws, bool& known);
+
+// A line as every reader of a script takes it: without the carriage return that mail and
+// Windows tools put before its end.
+std::string_view WithoutCarriageReturn(std::string_view line);
+
+// Reads a script's lines one after another as the game, its player and zonky-replay all
+// read them, within the bounds they all keep: the length of a line and the ticks of a game.
+class ScriptReader {
+  public:
+    // The step of one line (its end already cut off), as ParseStep answers; throws
+    // ScriptError for a line too long, a malformed one, or ticks beyond any game's.
+    std::optional<ReplayStep> Read(std::string_view line, std::vector<std::uint64_t>* draws,
+                                   bool& known);
+
+  private:
+    std::int64_t ticks_ = 0;
+};
+
+// Runs one call of a replay on the game, as the window's handler of that call would; a tick
+// step is one tick whatever its count. Lines that are no call change nothing.
+void RunCall(Game& game, const ReplayStep& step);
+
 // The line of a step, without its end.
 std::string StepLine(const ReplayStep& step);
 
@@ -121,10 +148,35 @@ struct ReplayHeader {
 };
 std::string HeaderText(const ReplayHeader& header);
 
+// A replay that was read whole once and found sound. Its calls stay in the text, which
+// ReplaySteps reads again as they are played, so memory stays close to the file's size.
 struct Replay {
     ReplayHeader header;
-    std::vector<ReplayStep> steps;
-    std::vector<std::uint64_t> draws;
+    std::string text;
+    std::size_t body = 0;  // where the lines after the header start
+    long bodyLine = 0;     // the number of the header's last line
+};
+
+// The steps of a replay in their order; each `draws` line's values are handed out as it is
+// passed, so the draws a call takes are there before the call.
+class ReplaySteps {
+  public:
+    // The replay must stay where it is while its steps are read.
+    explicit ReplaySteps(const Replay& replay)
+        : text_(replay.text), at_(replay.body), line_(replay.bodyLine) {}
+    // The next step, or nothing at the end. Throws ScriptError for a line that is no step
+    // of a replay (never, for a replay ParseReplay took).
+    std::optional<ReplayStep> Next(std::vector<std::uint64_t>& draws);
+    // The number of the line the last step came from.
+    long line() const { return line_; }
+    bool AtEnd() const { return at_ >= text_.size(); }
+
+  private:
+    std::string_view text_;
+    std::size_t at_;
+    long line_;
+    bool started_ = false;
+    ScriptReader reader_;
 };
 
 // Why a file cannot be played, in words the window can give in either language.
@@ -148,7 +200,7 @@ struct ReplayParse {
     ReplayProblem problem = ReplayProblem::None;
     std::string error;
 };
-ReplayParse ParseReplay(std::string_view text);
+ReplayParse ParseReplay(std::string text);
 
 // Only the header, from the start of a file; nothing when it is not a replay's.
 std::optional<ReplayHeader> ParseReplayHeader(std::string_view text);

@@ -40,7 +40,6 @@ void WindowHost::PlaySoundEffect(SoundEffect sound, bool wait) {
 
 void WindowHost::GameOver(const GameResult& result) {
     form_.RunGameOver(result);
-    form_.KeepReplay();
 }
 
 void WindowHost::MinimiseApplication() {
@@ -177,8 +176,9 @@ template <typename Command>
 void TMainForm::Run(Command command) {
     command();
     // A game that started while the window is minimised (New or a mode item given during the
-    // game-over wait, then minimising) starts paused, as if minimised while it ran.
-    if (isMinimized()) game_.HideMainForm();
+    // game-over wait, then minimising) starts paused, as if minimised while it ran. Only a
+    // running game is told: a paused one would record a call at every tick of the night.
+    if (isMinimized() && game_.state.Running) game_.HideMainForm();
     CheckMode(game_.state.GameMode);
     view_->Sync();
     // The sound device is held only while a sound may come.
@@ -303,6 +303,7 @@ void TMainForm::RunGameOver(const GameResult& result) {
     const bool closing = closeRequested_ || game_.ClosePending();
     if (!QualifiesForHiScore(hiScores_, result) || !Needed().InputName || !dialogs_.HiScoreForm) {
         if (!closing) hiScoreFile_.SavePending(hiScores_);  // what earlier saves could not store
+        KeepReplay();
         return;
     }
     dialogs_.InputName->exec();
@@ -315,6 +316,8 @@ void TMainForm::RunGameOver(const GameResult& result) {
     if (closing) closeSave_ = record.save;
     entered_.emplace(dialogs_.InputName->PlayerName().toStdString(),
                      dialogs_.InputName->PlayerAvatar());
+    // Kept before the table is shown, so the new row offers its game at once.
+    KeepReplay();
     dialogs_.HiScoreForm->ShowTab(result.GameMode);
 }
 
@@ -394,16 +397,16 @@ std::optional<std::string> TMainForm::ReplayOfRow(int mode, int k) const {
 
 bool TMainForm::WatchReplay(const QString& path) {
     const std::uint8_t language = settings().UiLanguage;
+    EndReplay();  // another replay takes the place of the one playing
     if (game_.state.Running || game_.state.Paused || game_.InGameOver()) {
         QMessageBox::information(this, "Zonky Mosaro",
                                  ReplayText(ReplayTextId::GameRunning, language));
         return false;
     }
-    EndReplay();
-    const ReplayFileRead read = ReadReplayFile(path.toStdString());
+    ReplayFileRead read = ReadReplayFile(path.toStdString());
     ReplayParse parse;
     if (read.problem == ReplayProblem::None)
-        parse = ParseReplay(read.text);
+        parse = ParseReplay(std::move(read.text));
     else
         parse.problem = read.problem;
     if (!parse.replay) {

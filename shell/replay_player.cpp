@@ -1,6 +1,7 @@
 #include "shell/replay_player.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 #include <algorithm>
 
@@ -15,23 +16,39 @@ ReplayPlayer::ReplayPlayer(Game& game, ReplayRecorder& recorder, Window window)
 
 void ReplayPlayer::Start(Replay replay) {
     replay_ = std::move(replay);
+    steps_.emplace(replay_);
     draws_ = ScriptedRandom();
-    for (std::uint64_t value : replay_.draws) draws_.Append(value);
-    next_ = 0;
     ticksLeft_ = 0;
     pace_ = 0;
     paused_ = false;
     saved_ = game_.settings;
     savedMode_ = game_.state.GameMode;
+    savedDropping_ = game_.state.Dropping;
+    // A setting the file does not name is the default, and a fast drop cut short by the
+    // watcher's last game does not carry into the recorded one.
+    game_.settings.RotateClockwise = Settings{}.RotateClockwise;
+    game_.state.Dropping = false;
     recorder_.PlayFrom(&draws_);
     playing_ = true;
     window_.changed();
+    Fetch();
     if (ReachCall()) Advance();
 }
 
+bool ReplayPlayer::Fetch() {
+    try {
+        current_ = steps_->Next(read_);
+    } catch (const ScriptError&) {
+        current_.reset();  // the file changed since it was read: it ends here
+    }
+    for (std::uint64_t value : read_) draws_.Append(value);
+    read_.clear();
+    return current_.has_value();
+}
+
 bool ReplayPlayer::ReachCall() {
-    while (next_ < replay_.steps.size()) {
-        const ReplayStep& step = replay_.steps[next_];
+    while (current_) {
+        const ReplayStep& step = *current_;
         switch (step.kind) {
             case ReplayStep::Wait:
                 pace_ = step.value;
@@ -41,7 +58,7 @@ bool ReplayPlayer::ReachCall() {
                 break;
             case ReplayStep::Sound:
             case ReplayStep::Language:
-                break;  // the watcher's own sound and language stay
+                break;  // the watcher's own sound and language stay: the game is the same
             case ReplayStep::Check:
                 if (!Matches(step.tally, game_.state)) {
                     Finish(End::Diverged);
@@ -55,81 +72,51 @@ bool ReplayPlayer::ReachCall() {
             default:
                 return true;
         }
-        ++next_;
+        Fetch();
     }
     Finish(End::Finished);
     return false;
 }
 
-void ReplayPlayer::RunCall(const ReplayStep& step) {
-    switch (step.kind) {
-        case ReplayStep::Mode:
-            game_.ModeClick(step.value);
-            break;
-        case ReplayStep::New:
-            game_.NewClick();
-            break;
-        case ReplayStep::Stop:
-            game_.Exit1Click();
-            break;
-        case ReplayStep::Tick:
-            game_.Timer1Timer();
-            break;
-        case ReplayStep::Key:
-            game_.Edit1KeyDown(step.value, step.modifiers);
-            break;
-        case ReplayStep::Pause:
-            game_.Pause1Click();
-            break;
-        case ReplayStep::Minimise:
-            game_.HideMainForm();
-            window_.repaintAll();
-            break;
-        default:
-            break;
-    }
-}
-
-void ReplayPlayer::Advance() {
-    if (!playing_) return;
+bool ReplayPlayer::Advance() {
+    if (!playing_) return false;
     // A modal dialog (About) holds the game still; the playback waits with it.
     if (QApplication::activeModalWidget() != nullptr) {
         timer_.start(100);
-        return;
+        return false;
     }
-    const ReplayStep step = replay_.steps[next_];
-    if (step.kind == ReplayStep::Tick) {
-        if (--ticksLeft_ == 0) ++next_;
-    } else {
-        ++next_;
-    }
+    const ReplayStep step = *current_;
+    if (step.kind != ReplayStep::Tick || --ticksLeft_ == 0) Fetch();
     bool outOfDraws = false;
+    QElapsedTimer spent;
+    spent.start();
     window_.run([&] {
         try {
-            RunCall(step);
+            RunCall(game_, step);
+            if (step.kind == ReplayStep::Minimise) window_.repaintAll();
         } catch (const ScriptedRandom::OutOfDraws&) {
             outOfDraws = true;
         }
     });
     if (outOfDraws) {
         Finish(End::Diverged);
-        return;
+        return true;
     }
-    if (!playing_ || !ReachCall()) return;
+    if (!playing_ || !ReachCall()) return true;
     // The recorded game ended with its last call: one that ended here, with calls still to
     // come that do not start it again, is another game.
     const GameState& s = game_.state;
-    const ReplayStep& coming = replay_.steps[next_];
-    if (!s.Running && !s.Paused && coming.kind != ReplayStep::Mode) {
+    if (!s.Running && !s.Paused && current_->kind != ReplayStep::Mode) {
         Finish(End::Diverged);
-        return;
+        return true;
     }
-    Schedule();
+    Schedule(static_cast<int>(spent.elapsed()));
+    return true;
 }
 
-void ReplayPlayer::Schedule() {
+void ReplayPlayer::Schedule(int spentMs) {
     if (paused_) return;
-    timer_.start(std::min(pace_, kLongestWait) / Speed());
+    timer_.start(std::max(0, std::min(pace_, kLongestWait) / Speed() - spentMs));
 }
 
 void ReplayPlayer::TogglePause() {
@@ -163,15 +150,16 @@ void ReplayPlayer::Respeed() {
 void ReplayPlayer::Step() {
     if (!playing_ || !paused_) return;
     while (playing_) {
-        const bool tick = replay_.steps[next_].kind == ReplayStep::Tick;
-        Advance();
-        if (tick) break;
+        const bool tick = current_->kind == ReplayStep::Tick;
+        // A call that cannot run now (a modal window is up) ends the step: nothing spins.
+        if (!Advance() || tick) break;
     }
     if (playing_) window_.showPause(true);
 }
 
 void ReplayPlayer::PlayToEnd() {
-    while (playing_) Advance();
+    while (playing_)
+        if (!Advance()) break;
 }
 
 void ReplayPlayer::Finish(End end) {
@@ -189,6 +177,10 @@ void ReplayPlayer::Finish(End end) {
     }
     game_.settings.RotateClockwise = saved_.RotateClockwise;
     s.GameMode = savedMode_;
+    s.Dropping = savedDropping_;
+    steps_.reset();
+    current_.reset();
+    replay_.text = std::string();  // up to the largest replay's size, freed now
     window_.changed();
     window_.ended(end);
 }

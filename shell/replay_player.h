@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 #include "game/game.h"
 #include "game/random.h"
@@ -46,7 +47,8 @@ class ReplayPlayer {
 
     ReplayPlayer(Game& game, ReplayRecorder& recorder, Window window);
 
-    // Starts the game of `replay`. Nothing may run in the game.
+    // Starts the game of `replay` from the state a fresh program's new game starts from,
+    // whatever the watcher's settings and last game left. Nothing may run in the game.
     void Start(Replay replay);
     bool Playing() const { return playing_; }
     bool Paused() const { return paused_; }
@@ -62,14 +64,20 @@ class ReplayPlayer {
     void Stop() { Finish(End::Stopped); }
     // Plays every remaining call at once (tests).
     void PlayToEnd();
+    // How long until the next call runs, in ms; -1 while none waits.
+    int NextCallIn() const { return timer_.isActive() ? timer_.remainingTime() : -1; }
 
   private:
-    // Runs the next call, then waits the pace for the one after it.
-    void Advance();
+    // Runs the next call, then waits the pace for the one after it. False when it could not
+    // run the call now (a modal window holds the game still) or the playback is over.
+    bool Advance();
     // Runs steps up to the next call (settings, pace, checks); false when it ended.
     bool ReachCall();
-    void RunCall(const ReplayStep& step);
-    void Schedule();
+    // Reads the step after the current one; false when the file has no more.
+    bool Fetch();
+    // Waits the pace for the next call, less what the call before took (a sound played to
+    // its end, which the recorded pace already holds).
+    void Schedule(int spentMs = 0);
     void Respeed();
     void Finish(End end);
 
@@ -78,15 +86,19 @@ class ReplayPlayer {
     Window window_;
     QTimer timer_;
     Replay replay_;
+    std::optional<ReplaySteps> steps_;
+    std::optional<ReplayStep> current_;  // the step to run next
+    std::vector<std::uint64_t> read_;    // draws read with it, before they join draws_
     ScriptedRandom draws_;
-    std::size_t next_ = 0;
-    std::int32_t ticksLeft_ = 0;  // of the tick run at next_
+    std::int32_t ticksLeft_ = 0;  // of the current tick run
     int pace_ = 0;
     int speed_ = 0;
     bool playing_ = false;
     bool paused_ = false;
+    // What a playback changes of the watcher's game, given back at its end.
     Settings saved_;
     std::int32_t savedMode_ = kDedadidavaza;
+    bool savedDropping_ = false;
 };
 
 }  // namespace zonky

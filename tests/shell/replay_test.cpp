@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QThread>
 #include <QUrl>
 
 #include <sys/stat.h>
@@ -110,6 +111,24 @@ struct Recorded : ProgramInTempDir {
     QStringList Files() const {
         return QDir(dir.filePath(kReplayFolderName)).entryList(QDir::Files, QDir::Name);
     }
+    QByteArray Contents(const QString& name) const {
+        QFile file(QDir(dir.filePath(kReplayFolderName)).filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // A game that ends without a record, at once.
+    void EndWithoutRecord() {
+        form->game().state.Score = 0;
+        Command(form->Exit1);
+    }
+    // Plays to the end at the fastest speed; false when it stopped with a message.
+    bool WatchToTheEnd(const QString& file) {
+        const std::size_t seen = answers.seen.size();
+        if (!form->WatchReplay(file)) return false;
+        for (int k = 0; k < 3; ++k) Key(Qt::Key_Plus);
+        WaitFor([&] { return !form->Watching(); }, 20000);
+        QTest::qWait(20);
+        return !form->Watching() && answers.seen.size() == seen;
+    }
     Final original;
 };
 
@@ -119,8 +138,8 @@ TEST(Replay, TheGameRecordedIsTheGamePlayedBack) {
     ASSERT_EQ(p.Files().size(), 2);
     ASSERT_GT(p.original.tally.pieces, 5);
 
-    // 1x, opened from the game's row of the best-players dialog.
-    p.HiScoreForm->ShowTab(kZonky);
+    // 1x, opened from the game's row of the best-players dialog as it opened after the record.
+    ASSERT_TRUE(p.HiScoreForm->isVisible());
     ASSERT_TRUE(p.HiScoreForm->RowLabel(THiScoreForm::NameColumn, 1)->toolTip().size() > 0);
     EXPECT_TRUE(p.HiScoreForm->RowLabel(THiScoreForm::NameColumn, 2)->toolTip().isEmpty());
     ASSERT_TRUE(p.HiScoreForm->WatchRow(1));
@@ -174,6 +193,62 @@ TEST(Replay, EndsWithF2AndLeavesTheWatchersSettings) {
     EXPECT_EQ(p.form->game().state.GameMode, kZonky);
 }
 
+// A replay plays the recorded game whatever the watcher's turning direction and language,
+// whatever their last game left behind (a fast drop cut short), also a file written when
+// only the settings that differed from the defaults were named; and it leaves the watcher's
+// own as they were.
+TEST(Replay, EveryWatcherSeesTheGameAsRecorded) {
+    Recorded p;
+    p.PlayAndEnd();  // with the default turning direction, turned the other way mid-game
+    const QString file = QString::fromStdString(*p.form->ReplayOfRow(kZonky, 1));
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray before = in.readAll();
+    const QByteArray settings = "rotate 0\nsound 1\nlanguage 0\nmode 3\n";
+    ASSERT_TRUE(before.contains(settings));
+    before.replace(settings, "mode 3\n");
+    QFile old(p.File("old.zmreplay"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(before);
+    old.close();
+
+    // The watcher's last game ended while its piece dropped fast.
+    p.Command(p.form->Classic1);
+    ASSERT_TRUE(WaitFor([&] { return !p.form->game().state.NeedPiece; }));
+    p.Key(Qt::Key_Space);
+    p.EndWithoutRecord();
+    ASSERT_TRUE(p.form->game().state.Dropping);
+    for (const std::uint8_t watcher : {1, 0})
+        for (const QString& replay : {file, old.fileName()}) {
+            p.form->settings().RotateClockwise = watcher;
+            p.form->settings().UiLanguage = watcher;
+            ASSERT_TRUE(p.WatchToTheEnd(replay)) << int{watcher} << replay.toStdString();
+            ExpectSame(FinalOf(*p.form), p.original);
+            EXPECT_EQ(p.form->settings().RotateClockwise, watcher);
+            EXPECT_EQ(p.form->settings().UiLanguage, watcher);
+            EXPECT_TRUE(p.form->game().state.Dropping);
+            EXPECT_EQ(p.form->game().state.GameMode, kClassic);
+        }
+}
+
+// A game left minimised for a night keeps a replay the size of the game played: the ticks
+// of a paused game are one line.
+TEST(Replay, AGamePausedForLongKeepsAReplayOfTheGamePlayed) {
+    Recorded p;
+    p.Command(p.form->Classic1);
+    p.Ticks(3);
+    p.form->showMinimized();
+    ASSERT_TRUE(WaitFor([&] { return p.form->game().state.Paused; }));
+    p.form->timer().SetInterval(1);  // the night's ticks, fast
+    QTest::qWait(300);
+    p.form->showNormal();
+    p.EndWithoutRecord();
+    ASSERT_EQ(p.Files().size(), 1);
+    const QByteArray text = p.Contents(p.Files().front());
+    EXPECT_EQ(text.count("\nminimise\n"), 1) << text.toStdString();
+    EXPECT_LT(text.count('\n'), 30) << text.toStdString();
+}
+
 // A file dropped on the window plays; while a game runs, it is refused with a message.
 TEST(Replay, ADroppedFilePlaysOnlyWhileNoGameRuns) {
     Recorded p;
@@ -186,10 +261,15 @@ TEST(Replay, ADroppedFilePlaysOnlyWhileNoGameRuns) {
     EXPECT_TRUE(WaitFor([&] { return p.answers.seen.size() == seen + 1; }));
     EXPECT_FALSE(p.form->Watching());
     EXPECT_TRUE(p.form->game().state.Running);
-    p.form->game().state.Score = 0;  // no record, no name to ask
-    p.Command(p.form->Exit1);
+    p.EndWithoutRecord();
     ASSERT_TRUE(p.form->OpenDropped(data));
     EXPECT_TRUE(WaitFor([&] { return p.form->Watching(); }));
+    EXPECT_EQ(p.answers.seen.size(), seen + 1);
+    // Another file opened while one plays takes its place.
+    p.form->player().TogglePause();
+    ASSERT_TRUE(p.form->OpenDropped(data));
+    EXPECT_TRUE(WaitFor([&] { return !p.form->player().Paused(); }));
+    EXPECT_TRUE(p.form->Watching());
     EXPECT_EQ(p.answers.seen.size(), seen + 1);
 }
 
@@ -253,6 +333,61 @@ TEST(Replay, BadFilesAndDivergingReplaysGetOneMessage) {
         }
     EXPECT_EQ(QDir(p.dir.path()).entryList(), before);
     EXPECT_EQ(p.Files().size(), 2);
+}
+
+// The player on its own, over a game with no window, with a call that takes its time (a
+// sound played to its end) and a modal window in the way.
+struct SlowWindow {
+    struct Clock1s : Clock {
+        std::int64_t now = 0;
+        std::int64_t NowMs() override { return now += 1000; }
+    };
+    SlowWindow() {
+        recorder.Attach(game);
+        game.Classic1Click();
+        game.Edit1KeyDown(kKeyLeft, {});
+        for (int k = 0; k < 5; ++k) game.Timer1Timer();
+        game.Exit1Click();
+        replay = *ParseReplay(recorder.Take({})).replay;
+    }
+    NullHost host;
+    SystemRandom random{7};
+    Clock1s clock;
+    ReplayRecorder recorder{random, clock};
+    Game game{host, recorder};
+    Replay replay;
+    int spend = 0;  // ms each call takes
+    ReplayPlayer player{game, recorder,
+                        ReplayPlayer::Window{[this](const std::function<void()>& call) {
+                                                 call();
+                                                 QThread::msleep(spend);
+                                             },
+                                             [](bool) {}, [] {}, [] {}, [](ReplayPlayer::End) {}}};
+};
+
+TEST(Replay, TheWaitForTheNextCallHoldsTheTimeTheLastOneTook) {
+    SlowWindow w;
+    w.spend = 400;
+    w.player.Start(w.replay);  // runs the first call, paced one second from the next
+    ASSERT_TRUE(w.player.Playing());
+    EXPECT_GE(w.player.NextCallIn(), 0);
+    EXPECT_LE(w.player.NextCallIn(), 1000 - 400 + 50);
+    w.player.Stop();
+}
+
+TEST(Replay, AStepWhileAModalWindowIsUpReturnsAtOnce) {
+    SlowWindow w;
+    w.player.Start(w.replay);
+    w.player.TogglePause();  // the next call is a key: a step runs up to the next tick
+    QDialog modal;
+    modal.setModal(true);
+    modal.show();
+    ASSERT_NE(QApplication::activeModalWidget(), nullptr);
+    w.player.Step();
+    EXPECT_TRUE(w.player.Playing());
+    modal.close();
+    w.player.Step();
+    w.player.Stop();
 }
 
 }  // namespace

@@ -18,13 +18,14 @@ std::string ReadFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-ReplayRun Run(const std::string& prepare, const std::string& script, bool fromStdin) {
+ReplayRun Run(const std::string& prepare, const std::string& script, bool fromStdin,
+              const std::string& options) {
     ReplayRun run;
     run.dir = std::make_shared<TempDir>("zonky-replay");
     const std::filesystem::path& dir = run.dir->path();
     { std::ofstream(dir / "script.txt") << script; }
     const std::string command =
-        "cd '" + dir.string() + "' && " + prepare + " && timeout 60 '" ZONKY_REPLAY "'" +
+        "cd '" + dir.string() + "' && " + prepare + " && timeout 60 '" ZONKY_REPLAY "' " + options +
         (fromStdin ? " < script.txt" : " script.txt") + " > out.json 2> err.txt";
     const char* const searchPath = std::getenv("PATH");
     for (const char* tool : {"sh", "timeout"}) RequireTool(tool, searchPath ? searchPath : "");
@@ -44,11 +45,12 @@ ReplayRun Run(const std::string& prepare, const std::string& script, bool fromSt
 }  // namespace
 
 ReplayRun Replay(const std::string& script, bool fromStdin) {
-    return Run("true", script, fromStdin);
+    return Run("true", script, fromStdin, "");
 }
 
-ReplayRun ReplayAfter(const std::string& prepare, const std::string& script) {
-    return Run(prepare, script, false);
+ReplayRun ReplayAfter(const std::string& prepare, const std::string& script,
+                      const std::string& options) {
+    return Run(prepare, script, false, options);
 }
 
 }  // namespace zonky::test

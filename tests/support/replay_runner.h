@@ -23,7 +23,9 @@ struct ReplayRun {
 ReplayRun Replay(const std::string& script, bool fromStdin = false);
 
 // The same, after the shell command `prepare` has run in that directory (to lay out files,
-// links or pipes for the script to meet).
-ReplayRun ReplayAfter(const std::string& prepare, const std::string& script);
+// links or pipes for the script to meet), with `options` before the script on the command
+// line (shell words).
+ReplayRun ReplayAfter(const std::string& prepare, const std::string& script,
+                      const std::string& options = "");
 
 }  // namespace zonky::test

@@ -54,8 +54,9 @@ TEST(ReplayDrawing, PaintRepaintsOnlyWhatItIsGiven) {
 }
 
 TEST(ReplayDrawing, PngShowsTheWindowWithItsControls) {
-    const ReplayRun run =
-        Replay("mode 1\ndraws 3 0 5 2\ntick\nstate score 40\nstop\npng shot.png\npixel 113 195\n");
+    const ReplayRun run = ReplayAfter(
+        "true", "mode 1\ndraws 3 0 5 2\ntick\nstate score 40\nstop\npng shot.png\npixel 113 195\n",
+        "--png-dir .");
     ASSERT_EQ(run.status, 0) << run.err;
     const QImage shot(QString::fromStdString((run.dir->path() / "shot.png").string()));
     ASSERT_FALSE(shot.isNull());
@@ -81,35 +82,45 @@ std::string Contents(const fs::path& path) {
     return text.str();
 }
 
-// The tool never writes the game's files, and never through a link or into a pipe, a
-// device or a folder: each is refused with the thing left as it was.
-TEST(ReplayDrawing, PngWritesOnlyRegularFilesAndNeverTheGames) {
+// The tool writes only into the folder its command line names, never the game's files, and
+// never through a link or into a pipe, a device or a folder: each is refused with the thing
+// left as it was. A replay, shared between players, writes nothing at all.
+TEST(ReplayDrawing, PngWritesOnlyRegularFilesInTheFolderNamedAndNeverTheGames) {
     struct Case {
         std::string target;
         std::string prepare;
-        std::string kept;  // the file that must still say "keep", if any
+        std::string kept;     // the file that must still say "keep", if any
+        std::string options;  // the command line before the script
+        std::string header;   // lines before the png line
     };
+    const std::string folder = "--png-dir out";
+    const std::string replay = "# Zonky Mosaro replay 1\n";
     const Case cases[] = {
-        {"ZonkyMos.dat", "printf keep > ZonkyMos.dat", "ZonkyMos.dat"},
-        {"ZonkyMos.Ini", "true", ""},
-        {"sub/zonkymos.ini", "mkdir sub", ""},
-        {"link.png", "printf keep > ZonkyMos.dat && ln -s ZonkyMos.dat link.png", "ZonkyMos.dat"},
-        {"fifo", "mkfifo fifo", ""},
-        {"sub", "mkdir sub", ""},
+        {"ZonkyMos.dat", "printf keep > out/ZonkyMos.dat", "out/ZonkyMos.dat", folder, ""},
+        {"ZonkyMos.Ini", "true", "", folder, ""},
+        {"sub/zonkymos.ini", "mkdir out/sub", "", folder, ""},
+        {"link.png", "printf keep > victim && ln -s ../victim out/link.png", "victim", folder, ""},
+        {"fifo", "mkfifo out/fifo", "", folder, ""},
+        {"sub", "mkdir out/sub", "", folder, ""},
+        {"../victim", "printf keep > victim", "victim", folder, ""},
+        {"shot.png", "printf keep > shot.png", "shot.png", "", ""},
+        {"shot.png", "printf keep > out/shot.png", "out/shot.png", folder, replay},
     };
     for (const Case& c : cases) {
-        const ReplayRun run = ReplayAfter(c.prepare, "png " + c.target + "\n");
+        const ReplayRun run = ReplayAfter("mkdir out && " + c.prepare,
+                                          c.header + "png " + c.target + "\n", c.options);
         EXPECT_EQ(run.status, 2) << c.target;
-        EXPECT_EQ(run.err.rfind("line 1: ", 0), 0u) << c.target << run.err;
+        const std::string line = c.header.empty() ? "line 1: " : "line 2: ";
+        EXPECT_EQ(run.err.rfind(line, 0), 0u) << c.target << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         if (!c.kept.empty()) {
             EXPECT_EQ(Contents(run.dir->path() / c.kept), "keep") << c.target;
         }
-        EXPECT_FALSE(fs::exists(run.dir->path() / "ZonkyMos.Ini")) << c.target;
-        EXPECT_FALSE(fs::exists(run.dir->path() / "sub/zonkymos.ini")) << c.target;
+        EXPECT_FALSE(fs::exists(run.dir->path() / "out/ZonkyMos.Ini")) << c.target;
+        EXPECT_FALSE(fs::exists(run.dir->path() / "out/sub/zonkymos.ini")) << c.target;
     }
-    // A regular file is replaced.
-    const ReplayRun run = ReplayAfter("printf keep > old.png", "png old.png\n");
+    // A regular file in the folder is replaced.
+    const ReplayRun run = ReplayAfter("printf keep > old.png", "png old.png\n", "--png-dir .");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Contents(run.dir->path() / "old.png").substr(1, 3), "PNG");
 }

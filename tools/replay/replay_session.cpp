@@ -18,9 +18,6 @@ namespace {
 constexpr int kWindowPixelsWide = 309;
 constexpr int kWindowPixelsHigh = 380;
 
-// A longer script line is taken for a file that is no script.
-constexpr std::size_t kMaxLineBytes = kMaxScriptLineBytes;
-
 // The files the game keeps its records and settings in; the tool never writes them.
 constexpr std::string_view kGameFileNames[] = {"ZonkyMos.dat", "ZonkyMos.Ini"};
 
@@ -165,58 +162,20 @@ void ReplaySession::AttachDrawing(ReplayDrawing* drawing) {
 }
 
 void ReplaySession::Execute(std::string_view line, std::string& out) {
-    const std::vector<std::string_view> words = SplitWords(line);
-    if (words.empty() || words[0].front() == '#') return;
-    const std::string_view command = words[0];
     GameState& s = game_.state;
-
     try {
-        if (command == "draws") {
-            for (std::size_t k = 1; k < words.size(); ++k)
-                random_.Append(
-                    Number<std::uint64_t>(words[k], 0, std::numeric_limits<std::uint64_t>::max()));
-        } else if (command == "mode") {
-            ExpectArgs(words, 1, 1);
-            game_.ModeClick(Number<int>(words[1], kClassic, kZonky));
-        } else if (command == "new") {
-            ExpectArgs(words, 0, 0);
-            game_.NewClick();
-        } else if (command == "stop") {
-            ExpectArgs(words, 0, 0);
-            game_.Exit1Click();
-        } else if (command == "tick") {
-            ExpectArgs(words, 0, 1);
-            const int n =
-                words.size() > 1 ? Number<int>(words[1], 0, std::numeric_limits<int>::max()) : 1;
-            for (int k = 0; k < n; ++k) game_.Timer1Timer();
-        } else if (command == "key") {
-            bool known = true;
-            const std::optional<ReplayStep> key = ParseStep(words, nullptr, known);
-            game_.Edit1KeyDown(key->value, key->modifiers);
-        } else if (command == "pause") {
-            ExpectArgs(words, 0, 0);
-            game_.Pause1Click();
-        } else if (command == "minimise") {
-            ExpectArgs(words, 0, 0);
-            game_.HideMainForm();
-        } else if (command == "rotate") {
-            ExpectArgs(words, 1, 1);
-            game_.settings.RotateClockwise = static_cast<std::uint8_t>(Number<int>(words[1], 0, 1));
-        } else if (command == "sound") {
-            ExpectArgs(words, 1, 1);
-            game_.settings.SoundOn = static_cast<std::uint8_t>(Number<int>(words[1], 0, 1));
-        } else if (command == "language") {
-            ExpectArgs(words, 1, 1);
-            game_.settings.UiLanguage = static_cast<std::uint8_t>(Number<int>(words[1], 0, 1));
-        } else if (command == "wait") {
-            // The pace of a replay in the window; the engine's outcome does not depend on it.
-            ExpectArgs(words, 1, 1);
-            Number<int>(words[1], 0, kMaxWaitMs);
-        } else if (command == "check") {
-            const ReplayTally expected = ParseTally(words, 1);
-            if (!Matches(expected, s))
-                throw ReplayError("the game differs from the replay's: " + TallyWords(TallyOf(s)));
-        } else if (ExecuteStateCommand(s, words, &host_)) {
+        // The call vocabulary is read as the game reads a replay, with the same bounds.
+        bool known = true;
+        std::vector<std::uint64_t> draws;
+        const std::optional<ReplayStep> step = reader_.Read(line, &draws, known);
+        for (std::uint64_t value : draws) random_.Append(value);
+        if (known) {
+            if (step) Execute(*step);
+            return;
+        }
+        const std::vector<std::string_view> words = SplitWords(WithoutCarriageReturn(line));
+        const std::string_view command = words[0];
+        if (ExecuteStateCommand(s, words, &host_)) {
         } else if (command == "paint" || command == "png" || command == "pixel") {
             ExecuteDrawing(words, out);
         } else if (command == "dump") {
@@ -228,6 +187,33 @@ void ReplaySession::Execute(std::string_view line, std::string& out) {
         }
     } catch (const ScriptedRandom::OutOfDraws&) {
         throw ReplayError("out of draws");
+    }
+}
+
+void ReplaySession::Execute(const ReplayStep& step) {
+    switch (step.kind) {
+        case ReplayStep::Tick:
+            for (std::int32_t k = 0; k < step.value; ++k) game_.Timer1Timer();
+            break;
+        case ReplayStep::Rotate:
+            game_.settings.RotateClockwise = static_cast<std::uint8_t>(step.value);
+            break;
+        case ReplayStep::Sound:
+            game_.settings.SoundOn = static_cast<std::uint8_t>(step.value);
+            break;
+        case ReplayStep::Language:
+            game_.settings.UiLanguage = static_cast<std::uint8_t>(step.value);
+            break;
+        case ReplayStep::Wait:
+            break;  // the pace of a replay in the window; the outcome does not depend on it
+        case ReplayStep::Check:
+            if (!Matches(step.tally, game_.state))
+                throw ReplayError("the game differs from the replay's: " +
+                                  TallyWords(TallyOf(game_.state)));
+            break;
+        default:
+            RunCall(game_, step);
+            break;
     }
 }
 
@@ -245,9 +231,17 @@ void ReplaySession::ExecuteDrawing(const std::vector<std::string_view>& words, s
         drawing_->Paint(rect);
     } else if (command == "png") {
         ExpectArgs(words, 1, 1);
-        if (IsGameFile(words[1]))
-            throw ReplayError("will not write the game's own file " + ShownInput(words[1]));
-        const std::string problem = drawing_->WritePng(std::string(words[1]));
+        const std::string_view name = words[1];
+        // A script may come from anyone: it names a file, the command line the one folder
+        // it may go to.
+        if (writingRefused_) throw ReplayError("a replay writes no files");
+        if (!pictureFolder_)
+            throw ReplayError("no folder for pictures: run zonky-replay --png-dir DIR");
+        if (name.find('/') != std::string_view::npos || name == "." || name == "..")
+            throw ReplayError("not a file name of its own: " + ShownInput(name));
+        if (IsGameFile(name))
+            throw ReplayError("will not write the game's own file " + ShownInput(name));
+        const std::string problem = drawing_->WritePng(*pictureFolder_ + "/" + std::string(name));
         if (!problem.empty())
             throw ReplayError("cannot write " + ShownInput(words[1]) + ": " + problem);
     } else {
@@ -276,7 +270,8 @@ namespace {
 
 enum class LineRead { Line, End, TooLong };
 
-// One line without its end. A line longer than the limit is not read on.
+// One line without its end. A line longer than any script's is not read on; one byte more
+// is read, which may be the carriage return before the end.
 LineRead ReadLine(std::istream& in, std::string& line) {
     line.clear();
     std::streambuf* buffer = in.rdbuf();
@@ -285,7 +280,7 @@ LineRead ReadLine(std::istream& in, std::string& line) {
         if (c == std::char_traits<char>::eof())
             return line.empty() ? LineRead::End : LineRead::Line;
         if (c == '\n') return LineRead::Line;
-        if (line.size() == kMaxLineBytes) return LineRead::TooLong;
+        if (line.size() > kMaxScriptLineBytes) return LineRead::TooLong;
         line += static_cast<char>(c);
     }
 }
@@ -300,9 +295,10 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, ReplaySess
         const LineRead read = ReadLine(in, line);
         if (read == LineRead::End) break;
         ++lineNumber;
+        // Replays come from other players: whatever follows the header, it writes no file.
+        if (lineNumber == 1 && line.starts_with(kReplayMagic)) session.RefuseWriting();
         try {
-            if (read == LineRead::TooLong)
-                throw ReplayError("longer than " + std::to_string(kMaxLineBytes) + " bytes");
+            if (read == LineRead::TooLong) throw LineTooLong();
             session.Execute(line, written);
         } catch (const ReplayError& error) {
             out << written << std::flush;
@@ -319,20 +315,26 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, ReplaySess
 }
 
 int RunCommandLine(int argc, char** argv, ReplaySession& session) {
-    if (argc > 2) {
-        std::cerr << "usage: zonky-replay [SCRIPT]\n";
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (args.size() >= 2 && args[0] == "--png-dir") {
+        session.SetPictureFolder(std::string(args[1]));
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    if (args.size() > 1 || (!args.empty() && args[0].starts_with("--"))) {
+        std::cerr << "usage: zonky-replay [--png-dir DIR] [SCRIPT]\n";
         return 2;
     }
-    if (argc < 2) return RunScript(std::cin, std::cout, std::cerr, session);
+    if (args.empty()) return RunScript(std::cin, std::cout, std::cerr, session);
+    const std::string path(args[0]);
     // A folder opens like a file and then reads as empty: it would pass for an empty script.
     std::error_code error;
-    if (std::filesystem::is_directory(argv[1], error)) {
-        std::cerr << "cannot open " << ShownInput(argv[1]) << ": it is a directory\n";
+    if (std::filesystem::is_directory(path, error)) {
+        std::cerr << "cannot open " << ShownInput(path) << ": it is a directory\n";
         return 2;
     }
-    std::ifstream file(argv[1], std::ios::binary);
+    std::ifstream file(path, std::ios::binary);
     if (!file) {
-        std::cerr << "cannot open " << ShownInput(argv[1]) << "\n";
+        std::cerr << "cannot open " << ShownInput(path) << "\n";
         return 2;
     }
     return RunScript(file, std::cout, std::cerr, session);

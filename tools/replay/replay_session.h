@@ -48,18 +48,26 @@ class ReplaySession {
     std::string Dump();
 
     void AttachDrawing(ReplayDrawing* drawing);
+    // The one folder `png` writes its files into; without one it writes nothing.
+    void SetPictureFolder(std::string folder) { pictureFolder_ = std::move(folder); }
+    // A replay file, shared between players, writes nothing at all.
+    void RefuseWriting() { writingRefused_ = true; }
 
     Game& game() { return game_; }
     ReplayHost& host() { return host_; }
     ScriptedRandom& random() { return random_; }
 
   private:
+    void Execute(const ReplayStep& step);
     void ExecuteDrawing(const std::vector<std::string_view>& words, std::string& out);
 
     ReplayHost host_;
     ScriptedRandom random_;
     Game game_;
     ReplayDrawing* drawing_ = nullptr;
+    ScriptReader reader_;
+    std::optional<std::string> pictureFolder_;
+    bool writingRefused_ = false;
 };
 
 // The commands that prepare a game's state, as a script writes them: `set` (a well cell),
@@ -78,7 +86,8 @@ void WriteHiScores(JsonWriter& json, const HiScoreTable& table);
 // Runs a whole script; returns the exit status (0, or 2 after writing "line N: ..." to err).
 int RunScript(std::istream& in, std::ostream& out, std::ostream& err, ReplaySession& session);
 
-// The command line "zonky-replay [SCRIPT]": the script from the file, else standard input.
+// The command line "zonky-replay [--png-dir DIR] [SCRIPT]": the script from the file, else
+// standard input; pictures go into DIR.
 int RunCommandLine(int argc, char** argv, ReplaySession& session);
 
 }  // namespace zonky
