@@ -238,7 +238,16 @@ bool RemoveFile(const std::string& path) {
     return target.existing && unlink(target.path.c_str()) == 0;
 }
 
-FileLock::FileLock(const std::string& path, std::chrono::milliseconds wait)
+LockCalls SystemLockCalls() {
+    return {&flock, [](int fd) {
+                struct flock whole {};
+                whole.l_type = F_WRLCK;
+                whole.l_whence = SEEK_SET;
+                return fcntl(fd, F_OFD_SETLK, &whole);
+            }};
+}
+
+FileLock::FileLock(const std::string& path, std::chrono::milliseconds wait, const LockCalls& calls)
     : lockPath_(RealPath(path) + ".lock") {
     const auto deadline = std::chrono::steady_clock::now() + wait;
     while (true) {
@@ -258,7 +267,7 @@ FileLock::FileLock(const std::string& path, std::chrono::milliseconds wait)
         }
         bool locked = false;
         while (true) {
-            if (flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+            if (calls.flock(fd_, LOCK_EX | LOCK_NB) == 0) {
                 locked = true;
                 break;
             }

@@ -79,6 +79,14 @@ FileWriteResult ReplaceFile(const std::string& path, std::span<const std::uint8_
 // caller's later steps.
 bool RemoveFile(const std::string& path);
 
+// The two calls a lock is taken by. Tests put failing ones here; the program always uses
+// the system's.
+struct LockCalls {
+    int (*flock)(int fd, int operation);
+    int (*fcntlLock)(int fd);  // an fcntl write lock on the whole file, not waiting
+};
+LockCalls SystemLockCalls();
+
 // An exclusive hold on "<file>.lock" beside the file a save of `path` really writes (the end
 // of its links), so copies of the game whose names link to one file share one lock. Whoever
 // saves holds it from reading the file to renaming the new one into place, so while it is
@@ -94,7 +102,8 @@ class FileLock {
     };
     static constexpr std::chrono::milliseconds kSaveWait{3000};
 
-    FileLock(const std::string& path, std::chrono::milliseconds wait);
+    FileLock(const std::string& path, std::chrono::milliseconds wait,
+             const LockCalls& calls = SystemLockCalls());
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
