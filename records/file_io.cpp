@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string_view>
 #include <thread>
@@ -117,6 +118,17 @@ int CreateTemporary(const std::string& path, std::string& name) {
     return -1;
 }
 
+// Gives the new file `fd`, made for the file `like` describes, that file's owner and group,
+// and the permission bits `mode`. Owner first: a change of owner clears set-id bits.
+void ShareLike(int fd, const struct stat& like, mode_t mode) {
+    if (fchown(fd, like.st_uid, like.st_gid) != 0) {
+        // A user cannot give files away: the file becomes theirs, but a member of its
+        // group keeps the group, so the other members can still save.
+        static_cast<void>(fchown(fd, static_cast<uid_t>(-1), like.st_gid));
+    }
+    static_cast<void>(fchmod(fd, mode));
+}
+
 // A rename is only durable once the folder's entry is; the new file is in place either way.
 void SyncDirectory(const std::string& path) {
     const int fd = open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -125,10 +137,13 @@ void SyncDirectory(const std::string& path) {
     close(fd);
 }
 
-// The file a save of `path` really writes; `path` itself when its links cannot be followed.
-std::string RealPath(const std::string& path) {
-    const SaveTarget target = ResolveSaveTarget(path);
+// The file a save of `path` really writes, `target` being where its links lead; `path`
+// itself when they cannot be followed.
+std::string RealPath(const std::string& path, const SaveTarget& target) {
     return target.error == 0 ? target.path : path;
+}
+std::string RealPath(const std::string& path) {
+    return RealPath(path, ResolveSaveTarget(path));
 }
 
 }  // namespace
@@ -215,16 +230,9 @@ FileWriteResult ReplaceFile(const std::string& path, std::span<const std::uint8_
         close(fd);
         return fail(error);
     }
-    if (target.existing) {
-        // Root saving a player's file keeps it the player's, with its permission bits
-        // (a 0444 file stays 0444). Owner first: a change of owner clears set-id bits.
-        if (fchown(fd, target.info.st_uid, target.info.st_gid) != 0) {
-            // A user cannot give files away: the file becomes theirs, but a member of its
-            // group keeps the group, so the other members can still save.
-            static_cast<void>(fchown(fd, static_cast<uid_t>(-1), target.info.st_gid));
-        }
-        static_cast<void>(fchmod(fd, target.info.st_mode & 07777));
-    }
+    // Root saving a player's file keeps it the player's, with its permission bits (a 0444
+    // file stays 0444).
+    if (target.existing) ShareLike(fd, target.info, target.info.st_mode & 07777);
     // The data must be on the disk before the new file takes the old one's place: a failed
     // flush renamed over it would trade a whole file for a broken one.
     if (calls.sync(fd) != 0) {
@@ -243,57 +251,197 @@ bool RemoveFile(const std::string& path) {
     return target.existing && unlink(target.path.c_str()) == 0;
 }
 
-FileLock::FileLock(const std::string& path, std::chrono::milliseconds wait)
-    : lockPath_(RealPath(path) + ".lock") {
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    while (true) {
-        fd_ = open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd_ < 0) {
-            // Only a folder where no lock file can be made lets a save go on unlocked: a lock
-            // file that is there and cannot be taken may be another copy's, mid-save.
+namespace {
+
+constexpr mode_t kReadWriteBits = 0666;
+
+struct FileId {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileId&) const = default;
+};
+
+FileId IdOf(const struct stat& info) {
+    return {info.st_dev, info.st_ino};
+}
+
+// Whether `name` still names the file open on `fd`.
+bool NamesFile(const std::string& name, int fd) {
+    struct stat open {
+    }, named{};
+    return fstat(fd, &open) == 0 && lstat(name.c_str(), &named) == 0 && IdOf(open) == IdOf(named);
+}
+
+// What a look for the lock file found.
+struct LockFile {
+    enum class State {
+        Open,        // `fd` is open on it
+        Gone,        // it went between two looks: look again
+        Absent,      // there is none, and none can be made here
+        Foreign,     // something that is no lock file has its name (a link, a folder)
+        Unopenable,  // another user's, that this user may not open
+    };
+    State state = State::Absent;
+    int fd = -1;
+    FileId id;
+    bool made = false;  // by this look
+};
+
+// Opens the lock file `name`, making it when it is not there as shareable as the file it
+// guards: whoever may write that file may take its lock, whatever the maker's umask was.
+// A lock for a file not made yet keeps the umask's bits, as the file will.
+LockFile OpenLockFile(const std::string& name, const SaveTarget& guarded) {
+    constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;  // a pipe there never blocks
+    LockFile file;
+    file.fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | kFlags, kReadWriteBits);
+    file.made = file.fd >= 0;
+    if (file.made && guarded.existing)
+        ShareLike(file.fd, guarded.info, guarded.info.st_mode & kReadWriteBits);
+    if (file.fd < 0) {
+        const int createError = errno;
+        file.fd = open(name.c_str(), O_RDWR | kFlags);
+        // Another user's lock file: reading is enough for flock.
+        if (file.fd < 0) file.fd = open(name.c_str(), O_RDONLY | kFlags);
+        if (file.fd < 0) {
+            const int openError = errno;
             struct stat there {};
-            if (lstat(lockPath_.c_str(), &there) != 0) return;  // Unavailable
-            // Another user's lock file: reading is enough to lock it.
-            if (S_ISREG(there.st_mode))
-                fd_ = open(lockPath_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-            if (fd_ < 0) {
+            if (lstat(name.c_str(), &there) != 0) {
+                file.state =
+                    createError == EEXIST ? LockFile::State::Gone : LockFile::State::Absent;
+            } else if (S_ISREG(there.st_mode) && (openError == EACCES || openError == EPERM)) {
+                file.state = LockFile::State::Unopenable;
+                file.id = IdOf(there);
+            } else {
+                file.state = LockFile::State::Foreign;
+            }
+            return file;
+        }
+    }
+    struct stat info {};
+    if (fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(file.fd);
+        file.fd = -1;
+        file.state = LockFile::State::Foreign;
+        return file;
+    }
+    file.state = LockFile::State::Open;
+    file.id = IdOf(info);
+    return file;
+}
+
+enum class Take {
+    Locked,
+    Busy,        // another copy holds it
+    Unlockable,  // this user cannot lock this file: another user's, open for reading only
+    Impossible,  // this file system has no locks at all
+};
+
+// An exclusive lock on the lock file `fd`, without waiting. Copies on one file system all
+// lock it the same way: flock where it has it, else the fcntl lock.
+Take TakeLock(int fd, const LockCalls& calls) {
+    int result = 0;
+    do {
+        result = calls.flock(fd, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    if (result == 0) return Take::Locked;
+    if (errno == EWOULDBLOCK) return Take::Busy;
+    // No flock here (NFS without it, some FUSE and 9p mounts): these often have the fcntl
+    // lock still.
+    do {
+        result = calls.fcntlLock(fd);
+    } while (result != 0 && errno == EINTR);
+    if (result == 0) return Take::Locked;
+    if (errno == EAGAIN || errno == EACCES) return Take::Busy;
+    // A write lock needs a descriptor open for writing.
+    if (errno == EBADF) return Take::Unlockable;
+    return Take::Impossible;
+}
+
+// Removes `name` unless it names another file than `id` by now; false when it stays.
+bool RemoveIfStill(const std::string& name, FileId id) {
+    struct stat named {};
+    if (lstat(name.c_str(), &named) != 0 || IdOf(named) != id) return true;
+    return unlink(name.c_str()) == 0 || errno == ENOENT;
+}
+
+}  // namespace
+
+LockCalls SystemLockCalls() {
+    // An open file's own fcntl lock, as flock's is: not the process's, which a second lock
+    // in one process would share and closing any descriptor of the file would drop.
+    return {&flock, [](int fd) {
+                struct flock whole {};
+                whole.l_type = F_WRLCK;
+                whole.l_whence = SEEK_SET;
+                return fcntl(fd, F_OFD_SETLK, &whole);
+            }};
+}
+
+FileLock::FileLock(const std::string& path, std::chrono::milliseconds wait,
+                   const LockCalls& calls) {
+    const SaveTarget guarded = ResolveSaveTarget(path);
+    lockPath_ = RealPath(path, guarded) + ".lock";
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    // A lock file this user cannot lock may be another user's copy's, held right now: its
+    // holder removes it on release. One that stays for a whole wait was left by a copy that
+    // was killed (or hangs): it is removed, once, and the lock taken afresh.
+    std::optional<FileId> unlockable;
+    auto unlockableSince = std::chrono::steady_clock::now();
+    bool removedStale = false;
+    while (true) {
+        const LockFile file = OpenLockFile(lockPath_, guarded);
+        Take take = Take::Unlockable;
+        switch (file.state) {
+            case LockFile::State::Gone:
+                continue;
+            case LockFile::State::Absent:
+                return;  // Unavailable: no lock file can be made, so no copy holds one
+            case LockFile::State::Foreign:
                 status_ = Status::Refused;
                 return;
-            }
+            case LockFile::State::Unopenable:
+                break;
+            case LockFile::State::Open:
+                take = TakeLock(file.fd, calls);
+                break;
         }
-        bool locked = false;
-        while (true) {
-            if (flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-                locked = true;
-                break;
+        if (take == Take::Locked) {
+            // The holder before us may have removed the lock file while we waited on it: then
+            // ours is a lock on nothing, and the one under the name is the lock.
+            if (NamesFile(lockPath_, file.fd)) {
+                fd_ = file.fd;
+                status_ = Status::Held;
+                return;
             }
-            if (errno == EINTR) continue;
-            if (errno != EWOULDBLOCK) {  // no locks on this file system
-                status_ = Status::Refused;
-                break;
-            }
-            if (std::chrono::steady_clock::now() >= deadline) {
-                status_ = Status::Busy;
-                break;
-            }
-            std::this_thread::sleep_for(kLockPoll);
+            close(file.fd);
+            continue;
         }
-        if (!locked) {
-            close(fd_);
-            fd_ = -1;
+        if (take == Take::Impossible) {
+            // Unavailable: saves go on unlocked, as before there were locks, and leave no
+            // lock file that locks nothing.
+            if (file.made && NamesFile(lockPath_, file.fd)) unlink(lockPath_.c_str());
+            close(file.fd);
             return;
         }
-        // The holder before us may have removed the lock file while we waited on it: then
-        // ours is a lock on nothing, and the one under the name is the lock.
-        struct stat held {
-        }, named{};
-        if (fstat(fd_, &held) == 0 && lstat(lockPath_.c_str(), &named) == 0 &&
-            held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
-            status_ = Status::Held;
+        if (file.fd >= 0) close(file.fd);
+        const auto now = std::chrono::steady_clock::now();
+        if (take == Take::Unlockable) {
+            if (unlockable != file.id) {
+                unlockable = file.id;
+                unlockableSince = now;
+            }
+            if (!removedStale && now - unlockableSince >= wait) {
+                removedStale = true;
+                // When it cannot be removed either, no lock can work here: Unavailable.
+                if (!RemoveIfStill(lockPath_, file.id)) return;
+                continue;
+            }
+        }
+        if (now >= deadline) {
+            status_ = Status::Busy;
             return;
         }
-        close(fd_);
-        fd_ = -1;
+        std::this_thread::sleep_for(kLockPoll);
     }
 }
 
@@ -307,8 +455,9 @@ FileWriteResult FileLock::Refusal() const {
 
 FileLock::~FileLock() {
     if (fd_ < 0) return;
-    // Removed while still held, so nobody can take a lock on a name about to go.
-    unlink(lockPath_.c_str());
+    // Removed while still held, so nobody can take a lock on a name about to go; but not when
+    // another user's copy took this one for stale and its own lock file has the name now.
+    if (NamesFile(lockPath_, fd_)) unlink(lockPath_.c_str());
     close(fd_);
 }
 

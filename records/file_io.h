@@ -79,28 +79,45 @@ FileWriteResult ReplaceFile(const std::string& path, std::span<const std::uint8_
 // caller's later steps.
 bool RemoveFile(const std::string& path);
 
+// The two calls a lock is taken by. Tests put failing ones here; the program always uses
+// the system's.
+struct LockCalls {
+    int (*flock)(int fd, int operation);
+    int (*fcntlLock)(int fd);  // an fcntl write lock on the whole file, not waiting
+};
+LockCalls SystemLockCalls();
+
 // An exclusive hold on "<file>.lock" beside the file a save of `path` really writes (the end
 // of its links), so copies of the game whose names link to one file share one lock. Whoever
 // saves holds it from reading the file to renaming the new one into place, so while it is
-// held no copy is part-way through a save. The lock file is removed on release.
+// held no copy is part-way through a save. The lock file is removed on release. It is made
+// as shareable as the file it guards (its permission bits, and its owner and group where
+// allowed), so whoever may write the file may take the lock. It is locked with flock, or
+// with an fcntl lock where the file system has no flock. Another user's lock file that
+// this user cannot lock is waited for; one still there after a whole wait is stale: it is
+// removed and the lock taken afresh.
 class FileLock {
   public:
     enum class Status {
         Held,
         Busy,         // another copy held it for the whole wait
-        Refused,      // a lock file is there but cannot be locked: treat it as busy
-        Unavailable,  // no lock file can be made in this folder at all (say, a read-only
-                      // one), so no copy can be saving here; nobody holds it
+        Refused,      // something that is no lock file has its name (a link, a folder):
+                      // treat it as busy
+        Unavailable,  // no lock can work here: no lock file can be made in this folder
+                      // (say, a read-only one), the file system has no locks at all, or a
+                      // stale lock file can be neither locked nor removed. Nobody holds it,
+                      // and saves go on unlocked, as they did before there were locks
     };
     static constexpr std::chrono::milliseconds kSaveWait{3000};
 
-    FileLock(const std::string& path, std::chrono::milliseconds wait);
+    FileLock(const std::string& path, std::chrono::milliseconds wait,
+             const LockCalls& calls = SystemLockCalls());
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
     Status status() const { return status_; }
-    // Whether a save may go on: the lock is held, or no copy can hold one here.
+    // Whether a save may go on: the lock is held, or no lock can work here.
     bool MaySave() const { return status_ == Status::Held || status_ == Status::Unavailable; }
     // Why a save may not go on, as a failed write.
     FileWriteResult Refusal() const;

@@ -87,7 +87,7 @@ FileWriteResult SaveHiScores(const HiScoreTable& table, const std::string& path)
 HiScoreLoad HiScoreFile::Load() {
     // Under the lock, so that no copy is part-way through a save: its temporary file is
     // not taken for a leftover, nor its new file deleted for the damage of the old one.
-    const FileLock lock(path_, FileLock::kSaveWait);
+    const FileLock lock(path_, FileLock::kSaveWait, locks_);
     if (lock.status() == FileLock::Status::Held) RemoveLeftovers(path_, kHiScoreFileSize);
     HiScoreLoad load = LoadLocked(path_, lock);
     unread_ = load.status == HiScoreLoadStatus::Unreadable;
@@ -121,7 +121,7 @@ std::optional<FileWriteResult> HiScoreFile::SavePending(HiScoreTable& table) {
 // `table` holds every unsaved result. When the file is whole, `table` becomes its lists with
 // the unsaved results inserted, and `position` the last one's place there.
 FileWriteResult HiScoreFile::Save(HiScoreTable& table, int& position) {
-    const FileLock lock(path_, FileLock::kSaveWait);
+    const FileLock lock(path_, FileLock::kSaveWait, locks_);
     if (!lock.MaySave()) return lock.Refusal();
     const DiskLists disk = ReadHiScores(path_);
     if (disk.status == HiScoreLoadStatus::Unreadable)

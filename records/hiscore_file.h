@@ -56,7 +56,8 @@ struct HiScoreRecord {
 // into it too, so each record is merged into what the file holds at that moment.
 class HiScoreFile {
   public:
-    explicit HiScoreFile(std::string path = kHiScoreFileName) : path_(std::move(path)) {}
+    explicit HiScoreFile(std::string path = kHiScoreFileName, LockCalls locks = SystemLockCalls())
+        : path_(std::move(path)), locks_(locks) {}
 
     // The first show: deletes what killed saves left behind, then loads the lists.
     HiScoreLoad Load();
@@ -91,6 +92,7 @@ class HiScoreFile {
     FileWriteResult Save(HiScoreTable& table, int& position);
 
     std::string path_;
+    LockCalls locks_;
     bool unread_ = false;          // there at the first show, but could not be read
     std::vector<Result> unsaved_;  // in the table, not yet in the file
 };

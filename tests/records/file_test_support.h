@@ -79,6 +79,15 @@ class InTempDir : public ::testing::Test {
     std::unique_ptr<test::TempDir> temp_;
 };
 
+// Makes this process an unprivileged user (a member of `alsoIn` too, when given), for good.
+// Only root can; false when that did not work.
+inline bool BecomeUnprivileged(std::optional<gid_t> alsoIn = std::nullopt) {
+    constexpr uid_t kNobody = 65534;
+    const gid_t groups[] = {alsoIn.value_or(kNobody)};
+    return setgroups(1, groups) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0 &&
+           geteuid() != 0;
+}
+
 // Runs `body` without root's power to ignore permissions: in a child process that drops
 // to an unprivileged user (a member of `alsoIn` too, when given) when the tests run as root,
 // else right here. The body returns what went wrong, empty when all was as expected.
@@ -91,11 +100,8 @@ inline std::string RunUnprivileged(const std::function<std::string()>& body,
     if (child < 0) return "fork failed";
     if (child == 0) {
         close(channel[0]);
-        constexpr uid_t kNobody = 65534;
         std::string message;
-        const gid_t groups[] = {alsoIn.value_or(kNobody)};
-        if (setgroups(1, groups) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0 ||
-            geteuid() == 0)
+        if (!BecomeUnprivileged(alsoIn))
             message = "could not drop privileges";
         else
             message = body();
@@ -155,6 +161,94 @@ inline std::string RunConcurrently(int copies, const std::function<std::string(i
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) message += " (a copy did not exit)";
     }
     return message;
+}
+
+// Another copy of the game, in a child process, holding something (a lock) while the test
+// goes on. `body` takes it, calls `holding()` while it holds it, which returns once the
+// test lets go, and returns what went wrong. Construction returns once the child holds or
+// has ended.
+class HeldInChild {
+  public:
+    explicit HeldInChild(const std::function<std::string(const std::function<void()>&)>& body) {
+        int up[2];
+        int down[2];
+        if (pipe(up) != 0 || pipe(down) != 0 || (child_ = fork()) < 0) {
+            problem_ = "fork failed";
+            return;
+        }
+        if (child_ == 0) {
+            close(up[0]);
+            close(down[1]);
+            const std::string message =
+                "e" + body([&] {
+                    char go = 0;
+                    const bool released = write(up[1], "h", 1) == 1 && read(down[0], &go, 1) >= 0;
+                    static_cast<void>(released);
+                });
+            const ssize_t ignored = write(up[1], message.data(), message.size());
+            static_cast<void>(ignored);
+            _exit(0);
+        }
+        close(up[1]);
+        close(down[0]);
+        fromChild_ = up[0];
+        toChild_ = down[1];
+        char first = 0;
+        held_ = read(fromChild_, &first, 1) == 1 && first == 'h';
+        if (!held_) problem_ = "the child did not hold: ";
+    }
+    ~HeldInChild() { Release(); }
+    HeldInChild(const HeldInChild&) = delete;
+    HeldInChild& operator=(const HeldInChild&) = delete;
+
+    // Lets go and waits for the child; what went wrong in it.
+    std::string Release() {
+        if (child_ <= 0) return problem_;
+        close(toChild_);
+        char buffer[256];
+        std::string message;
+        for (ssize_t n; (n = read(fromChild_, buffer, sizeof buffer)) > 0;)
+            message.append(buffer, n);
+        close(fromChild_);
+        int status = 0;
+        waitpid(child_, &status, 0);
+        child_ = 0;
+        if (held_ && message.starts_with('e')) message.erase(0, 1);
+        problem_ += message;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) problem_ += " (the child did not exit)";
+        return problem_;
+    }
+
+  private:
+    pid_t child_ = 0;
+    bool held_ = false;
+    int fromChild_ = -1;
+    int toChild_ = -1;
+    std::string problem_;
+};
+
+// While alive, files are made with the permission bits `mask` takes away.
+class Umask {
+  public:
+    explicit Umask(mode_t mask) : old_(umask(mask)) {}
+    ~Umask() { umask(old_); }
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+
+  private:
+    mode_t old_;
+};
+
+// A lock call that fails as a file system without that kind of lock makes it fail.
+template <int kError>
+int FailingFlock(int, int) {
+    errno = kError;
+    return -1;
+}
+template <int kError>
+int FailingFcntlLock(int) {
+    errno = kError;
+    return -1;
 }
 
 // Puts a name in the file's place whose reads fail with EIO, as a failing disk's do: a link

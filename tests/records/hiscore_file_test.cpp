@@ -250,13 +250,17 @@ TEST_F(BestPlayersFile, TwoCopiesInOneFolderKeepEachOthersRecords) {
     EXPECT_EQ(Listing(), std::vector<std::string>{kName});
 }
 
+// With flock, and with the fcntl lock that stands in where a file system has no flock.
 TEST_F(BestPlayersFile, CopiesSavingAtTheSameMomentAllKeepTheirRecords) {
     constexpr int kCopies = 2;
     constexpr int kRecordsEach = 5;  // all of them fit in one list
-    for (int round = 0; round < 8; ++round) {
+    const LockCalls ways[] = {SystemLockCalls(),
+                              {&FailingFlock<ENOLCK>, SystemLockCalls().fcntlLock}};
+    for (int round = 0; round < 16; ++round) {
+        const LockCalls& locks = ways[round % 2];
         std::filesystem::remove(kName);
-        const std::string problem = RunConcurrently(kCopies, [](int copy) -> std::string {
-            HiScoreFile file;
+        const std::string problem = RunConcurrently(kCopies, [&](int copy) -> std::string {
+            HiScoreFile file(kName, locks);
             HiScoreTable table = file.Load().table;
             for (int i = 0; i < kRecordsEach; ++i) {
                 const GameResult game{10 * (1 + copy + kCopies * i), 1, 1};
@@ -369,8 +373,8 @@ TEST_F(BestPlayersFile, ADamagedLinkedFileGoesOnlyUnderTheSharedLockAndTheLinkSt
         EXPECT_EQ(entry.path().filename(), "ZonkyMos.dat");
 }
 
-// Results kept: a lock that cannot be taken is as good as busy; the result waits in memory
-// and goes into the file at the next try.
+// Results kept: something under the lock's name that is no lock file (a link) is as good as
+// busy; the result waits in memory and goes into the file at the next try.
 TEST_F(BestPlayersFile, ALockThatCannotBeTakenKeepsTheResultForTheNextTry) {
     const Bytes earlier = FileOf(TwoResults());
     Write(kName, earlier);
@@ -389,6 +393,130 @@ TEST_F(BestPlayersFile, ALockThatCannotBeTakenKeepsTheResultForTheNextTry) {
     EXPECT_EQ(records.Pending(), 0);
     EXPECT_FALSE(records.SavePending(table).has_value());
     EXPECT_EQ(LoadHiScores().table.Name(1, 2), "Cy");
+}
+
+// Where flock is missing (NFS without it, some FUSE and 9p mounts) the fcntl lock takes its
+// place; where no lock works at all, results are saved unlocked, as before there were locks.
+TEST_F(BestPlayersFile, WithoutFlockAnFcntlLockTakesTurnsAndWithoutAnyLockResultsAreSaved) {
+    const auto fcntlLock = SystemLockCalls().fcntlLock;
+    const LockCalls noFlock[] = {{&FailingFlock<ENOLCK>, fcntlLock},
+                                 {&FailingFlock<EOPNOTSUPP>, fcntlLock},
+                                 {&FailingFlock<ENOSYS>, fcntlLock},
+                                 {&FailingFlock<EINVAL>, fcntlLock}};
+    for (const LockCalls& locks : noFlock) {
+        const auto way = &locks - noFlock;
+        HeldInChild other([&](const std::function<void()>& holding) -> std::string {
+            const FileLock lock(kName, FileLock::kSaveWait, locks);
+            if (lock.status() != FileLock::Status::Held) return "not held";
+            holding();
+            return "";
+        });
+        EXPECT_EQ(FileLock(kName, std::chrono::milliseconds(0), locks).status(),
+                  FileLock::Status::Busy)
+            << way;
+        EXPECT_EQ(other.Release(), "") << way;
+
+        HiScoreFile copy(kName, locks);
+        HiScoreTable table = copy.Load().table;
+        const HiScoreRecord record = copy.Record(table, GameResult{100, 2, 1}, "Cy", 0);
+        ASSERT_TRUE(record.save && record.save->Written()) << way << ": " << record.save->reason;
+        EXPECT_EQ(Listing(), std::vector<std::string>{kName}) << way;  // no lock left
+        std::filesystem::remove(kName);
+    }
+
+    const LockCalls none{&FailingFlock<ENOLCK>, &FailingFcntlLock<ENOLCK>};
+    EXPECT_EQ(FileLock(kName, FileLock::kSaveWait, none).status(), FileLock::Status::Unavailable);
+    HiScoreFile copy(kName, none);
+    HiScoreTable table = copy.Load().table;
+    const HiScoreRecord record = copy.Record(table, GameResult{100, 2, 1}, "Cy", 0);
+    ASSERT_TRUE(record.save && record.save->Written()) << record.save->reason;
+    EXPECT_EQ(Listing(), std::vector<std::string>{kName});
+}
+
+// Another user who may write the file may take its lock too, whatever umask made the lock.
+TEST_F(BestPlayersFile, ALockFileIsAsShareableAsTheFileItGuards) {
+    constexpr uid_t kOwner = 12345;
+    constexpr gid_t kGroup = 4242;
+    const bool root = geteuid() == 0;
+    Write(kName, FileOf(TwoResults()));
+    ASSERT_EQ(chmod(kName.c_str(), 0664), 0);
+    if (root) {
+        ASSERT_EQ(chown(kName.c_str(), kOwner, kGroup), 0);
+    }
+    std::filesystem::permissions(dir_, std::filesystem::perms::all);
+    const Umask strict(077);
+    const FileLock held(kName, FileLock::kSaveWait);
+    ASSERT_EQ(held.status(), FileLock::Status::Held);
+    struct stat lock {};
+    ASSERT_EQ(stat((kName + ".lock").c_str(), &lock), 0);
+    EXPECT_EQ(lock.st_mode & 07777, 0664u);
+    if (root) {
+        EXPECT_EQ(lock.st_uid, kOwner);
+        EXPECT_EQ(lock.st_gid, kGroup);
+    }
+    // A member of the file's group waits for it as for any other copy's.
+    EXPECT_EQ(RunUnprivileged(
+                  [] {
+                      const FileLock other(kName, std::chrono::milliseconds(0));
+                      return other.status() == FileLock::Status::Busy ? "" : "not waited for";
+                  },
+                  kGroup),
+              "");
+}
+
+// A copy run by another user may leave a lock file this user cannot even open (made under
+// umask 077). It is waited for; one still there after a whole wait is stale and replaced,
+// and where it cannot be removed either, no lock can work, so results are saved unlocked.
+TEST_F(BestPlayersFile, AnotherUsersLockThatCannotBeOpenedIsWaitedForThenReplaced) {
+    if (geteuid() != 0) GTEST_SKIP() << "being another user needs root";
+    const std::string lockName = kName + ".lock";
+    std::filesystem::permissions(dir_, std::filesystem::perms::all);
+    {
+        const Umask strict(077);
+        std::optional<FileLock> stuck;
+        stuck.emplace(kName, FileLock::kSaveWait);  // root's, 0600: a copy that hangs
+        ASSERT_EQ(stuck->status(), FileLock::Status::Held);
+        HeldInChild other([](const std::function<void()>& holding) -> std::string {
+            if (!BecomeUnprivileged()) return "could not drop privileges";
+            const FileLock lock(kName, std::chrono::milliseconds(0));
+            if (lock.status() != FileLock::Status::Held) return "not held";
+            holding();
+            return "";
+        });
+        // The copy whose lock was taken for stale leaves its successor's in place.
+        stuck.reset();
+        EXPECT_TRUE(std::filesystem::exists(lockName));
+        EXPECT_EQ(FileLock(kName, std::chrono::milliseconds(0)).status(), FileLock::Status::Busy);
+        EXPECT_EQ(other.Release(), "");
+    }
+
+    Write(lockName, "");  // what a killed copy left
+    ASSERT_EQ(chmod(lockName.c_str(), 0600), 0);
+    EXPECT_EQ(
+        RunUnprivileged([&]() -> std::string {
+            HiScoreTable table;
+            const HiScoreRecord record = records.Record(table, GameResult{100, 2, 1}, "Cy", 0);
+            if (!record.save || !record.save->Written())
+                return "not saved: " + (record.save ? record.save->reason : "");
+            return "";
+        }),
+        "");
+    EXPECT_EQ(LoadHiScores().table.Name(1, 1), "Cy");
+    EXPECT_EQ(Listing(), std::vector<std::string>{kName});
+
+    // In a sticky folder, as shared ones are, only its owner may remove it.
+    std::filesystem::permissions(dir_,
+                                 std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+    Write(lockName, "");
+    ASSERT_EQ(chmod(lockName.c_str(), 0600), 0);
+    EXPECT_EQ(RunUnprivileged([] {
+                  const FileLock lock(kName, std::chrono::milliseconds(0));
+                  return lock.status() == FileLock::Status::Unavailable && lock.MaySave()
+                             ? ""
+                             : "the save may not go on";
+              }),
+              "");
+    EXPECT_TRUE(std::filesystem::exists(lockName));
 }
 
 }  // namespace
