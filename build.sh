@@ -26,7 +26,7 @@ PACKAGE_DIR=$BUILD_DIR/package
 SANITIZE_DIR=build-sanitize
 FUZZ_DIR=build-fuzz
 FUZZ_SECONDS=${FUZZ_SECONDS:-20}
-FUZZ_TARGETS=(hiscore_file:1300 settings_file:64)  # target:longest input worth trying
+FUZZ_TARGETS=(hiscore_file:1300 settings_file:64 replay_file:4096)  # target:longest input worth trying
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 say() { printf '==> %s\n' "$*"; }
@@ -94,7 +94,7 @@ run_tests() {
     ctest --test-dir "$SANITIZE_DIR" --output-on-failure -j "$JOBS" -L engine
 }
 
-# The parsers of the two files under libFuzzer (clang only), FUZZ_SECONDS each. Inputs it
+# The parsers of the three files under libFuzzer (clang only), FUZZ_SECONDS each. Inputs it
 # finds go to $FUZZ_DIR/corpus, never into the committed seeds; an input that breaks a
 # target is saved in $FUZZ_DIR/artifacts and fails the run: add it to
 # tests/fuzz/corpus/<target>/ as a regression case once fixed.

@@ -251,6 +251,12 @@ void RunCall(Game& game, const ReplayStep& step) {
     }
 }
 
+bool PlayNonCall(Game& game, const ReplayStep& step) {
+    if (step.kind == ReplayStep::Rotate)
+        game.settings.RotateClockwise = static_cast<std::uint8_t>(step.value);
+    return step.kind != ReplayStep::Check || Matches(step.tally, game.state);
+}
+
 std::string StepLine(const ReplayStep& step) {
     switch (step.kind) {
         case ReplayStep::Mode:
@@ -355,13 +361,39 @@ std::optional<ReplayStep> ReplaySteps::Next(std::vector<std::uint64_t>& draws) {
         const std::optional<ReplayStep> step = reader_.Read(line, &draws, known);
         if (!known) throw ScriptError("not a command of a replay");
         if (!step) continue;
-        const bool call = step->kind < ReplayStep::Rotate;  // the kinds up to Minimise
+        const bool call = IsCall(*step);
         if (call && !started_ && step->kind != ReplayStep::Mode)
             throw ScriptError("the game must start with 'mode'");
         started_ = started_ || call;
         return step;
     }
     return std::nullopt;
+}
+
+PlayedAtOnce PlayAtOnce(Game& game, ScriptedRandom& draws, const Replay& replay) {
+    ReplaySteps steps(replay);
+    std::vector<std::uint64_t> read;
+    PlayedAtOnce played;
+    try {
+        while (const std::optional<ReplayStep> step = steps.Next(read)) {
+            for (std::uint64_t value : read) draws.Append(value);
+            read.clear();
+            played.line = steps.line();
+            if (!IsCall(*step)) {
+                if (!PlayNonCall(game, *step)) played.matched = false;
+            } else if (step->kind == ReplayStep::Tick) {
+                for (std::int32_t k = 0; k < step->value; ++k) RunCall(game, *step);
+            } else {
+                RunCall(game, *step);
+            }
+            if (!played.matched) return played;
+        }
+    } catch (const ScriptError&) {
+        played.matched = false;
+    } catch (const ScriptedRandom::OutOfDraws&) {
+        played.matched = false;
+    }
+    return played;
 }
 
 ReplayParse ParseReplay(std::string text) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "game/random.h"
 
 namespace zonky {
 
@@ -129,9 +130,21 @@ class ScriptReader {
     std::int64_t ticks_ = 0;
 };
 
+// Whether a step is a call into the game (the kinds up to Minimise), not a setting, a pace
+// or a check.
+constexpr bool IsCall(const ReplayStep& step) {
+    return step.kind < ReplayStep::Rotate;
+}
+
 // Runs one call of a replay on the game, as the window's handler of that call would; a tick
 // step is one tick whatever its count. Lines that are no call change nothing.
 void RunCall(Game& game, const ReplayStep& step);
+
+// What a line that is no call does when a replay is played: a rotate line sets the turning
+// direction, which changes the game's course (the watcher's sound and language stay theirs:
+// they change nothing in it); a check compares. False when the game is not where a check
+// says.
+bool PlayNonCall(Game& game, const ReplayStep& step);
 
 // The line of a step, without its end.
 std::string StepLine(const ReplayStep& step);
@@ -178,6 +191,16 @@ class ReplaySteps {
     bool started_ = false;
     ScriptReader reader_;
 };
+
+// How a replay played at once ended: every check held and every draw was there, or the line
+// where the game parted from it.
+struct PlayedAtOnce {
+    bool matched = true;
+    long line = 0;
+};
+// Plays every step of `replay` on `game` at once, as the window's player does without its
+// pace. The file's draws go to `draws`, which the game must draw from.
+PlayedAtOnce PlayAtOnce(Game& game, ScriptedRandom& draws, const Replay& replay);
 
 // Why a file cannot be played, in words the window can give in either language.
 enum class ReplayProblem : std::uint8_t {

@@ -39,7 +39,7 @@ bool ReplayPlayer::Fetch() {
     try {
         current_ = steps_->Next(read_);
     } catch (const ScriptError&) {
-        current_.reset();  // the file changed since it was read: it ends here
+        current_.reset();  // read whole once already; were it not to read again, it ends here
     }
     for (std::uint64_t value : read_) draws_.Append(value);
     read_.clear();
@@ -49,28 +49,18 @@ bool ReplayPlayer::Fetch() {
 bool ReplayPlayer::ReachCall() {
     while (current_) {
         const ReplayStep& step = *current_;
-        switch (step.kind) {
-            case ReplayStep::Wait:
-                pace_ = step.value;
-                break;
-            case ReplayStep::Rotate:
-                game_.settings.RotateClockwise = static_cast<std::uint8_t>(step.value);
-                break;
-            case ReplayStep::Sound:
-            case ReplayStep::Language:
-                break;  // the watcher's own sound and language stay: the game is the same
-            case ReplayStep::Check:
-                if (!Matches(step.tally, game_.state)) {
-                    Finish(End::Diverged);
-                    return false;
-                }
-                break;
-            case ReplayStep::Tick:
-                if (ticksLeft_ == 0) ticksLeft_ = step.value;
-                if (ticksLeft_ > 0) return true;
-                break;  // "tick 0"
-            default:
-                return true;
+        if (step.kind == ReplayStep::Wait) {
+            pace_ = step.value;
+        } else if (!IsCall(step)) {
+            if (!PlayNonCall(game_, step)) {
+                Finish(End::Diverged);
+                return false;
+            }
+        } else if (step.kind != ReplayStep::Tick) {
+            return true;
+        } else {
+            if (ticksLeft_ == 0) ticksLeft_ = step.value;
+            if (ticksLeft_ > 0) return true;  // else "tick 0"
         }
         Fetch();
     }

@@ -8,6 +8,7 @@
 #include "game/movement.h"
 #include "game/random.h"
 #include "game/replay_recorder.h"
+#include "game/replay_script.h"
 #include "tests/support/allocation_counter.h"
 
 namespace zonky::test {
@@ -74,13 +75,33 @@ TEST(Allocation, RecordingGamesNeverAllocates) {
     PlayGames(true);
 }
 
+// A replay is read whole before it plays, but its steps are not kept: a hostile file of
+// millions of short lines takes little more memory than its own text.
+TEST(Allocation, AReplayTakesLittleMoreThanItsText) {
+    ReplayHeader header;
+    header.mode = kClassic;
+    std::string text = HeaderText(header) + "mode 1\n";
+    while (text.size() + 64 < kMaxReplayBytes) text += "new\n";
+    text += "check score 0 lines 0 level 1 pieces 0\n";
+    const std::size_t size = text.size();
+    long peak = 0;
+    {
+        const Counting counting;
+        const ReplayParse parse = ParseReplay(std::move(text));
+        EXPECT_TRUE(parse.replay) << parse.error;
+        peak = counting.peakBytes();
+    }
+    EXPECT_LT(peak, static_cast<long>(size / 16));
+}
+
 TEST(Allocation, TheCounterSeesAnAllocation) {
     long allocations = 0;
     {
         const Counting counting;
-        auto* p = new int(3);
+        auto* p = new int[1000];
         allocations = counting.count();
-        delete p;
+        EXPECT_GE(counting.peakBytes(), static_cast<long>(1000 * sizeof(int)));
+        delete[] p;
     }
     EXPECT_EQ(allocations, 1);
 }

@@ -101,6 +101,24 @@ int PlayBack(const std::string& script, std::string& finalState, std::string& er
     return status;
 }
 
+// The same script played by the game's own reader, at once, as the window's player does.
+bool PlayInTheGame(const std::string& script, std::string& finalState) {
+    ReplayParse parse = ParseReplay(script);
+    if (!parse.replay) return false;
+    NullHost host;
+    ScriptedRandom draws;
+    Game game(host, draws);
+    const PlayedAtOnce played = PlayAtOnce(game, draws, *parse.replay);
+    finalState = StateOf(game.state);
+    return played.matched;
+}
+
+std::string WithCrLf(const std::string& script) {
+    std::string crlf;
+    for (char c : script) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return crlf;
+}
+
 TEST(ReplayRecording, EveryRecordedGameReplaysToTheSameState) {
     void (Game::*endings[])() = {&Game::NewClick, &Game::Exit1Click, &Game::Zonky1Click};
     int filled = 0;
@@ -108,9 +126,14 @@ TEST(ReplayRecording, EveryRecordedGameReplaysToTheSameState) {
         const int calls = seed % 4 == 0 ? 1'000'000 : 150 + static_cast<int>(seed) * 40;
         const Recorded game = PlayOne(seed, 1 + seed % 3, calls, endings[seed % 3]);
         filled += calls == 1'000'000;
-        std::string replayed, errors;
-        ASSERT_EQ(PlayBack(game.script, replayed, errors), 0) << "seed " << seed << ": " << errors;
-        EXPECT_EQ(replayed, game.finalState) << "seed " << seed;
+        // The tool and the game read it alike, also with the line ends of mail and Windows.
+        for (const std::string& script : {game.script, WithCrLf(game.script)}) {
+            std::string replayed, errors;
+            ASSERT_EQ(PlayBack(script, replayed, errors), 0) << "seed " << seed << ": " << errors;
+            EXPECT_EQ(replayed, game.finalState) << "seed " << seed;
+            ASSERT_TRUE(PlayInTheGame(script, replayed)) << "seed " << seed;
+            EXPECT_EQ(replayed, game.finalState) << "seed " << seed;
+        }
         // The script parses as a replay whose header tells the game's result.
         const ReplayParse parse = ParseReplay(game.script);
         ASSERT_TRUE(parse.replay) << parse.line << ": " << parse.error;
@@ -141,6 +164,7 @@ TEST(ReplayRecording, ADrawOutOfPlaceStopsTheTool) {
     EXPECT_TRUE(errors.find("the game differs from the replay's") != std::string::npos ||
                 errors.find("out of draws") != std::string::npos)
         << errors;
+    EXPECT_FALSE(PlayInTheGame(script, replayed));
 }
 
 }  // namespace
