@@ -6,6 +6,12 @@
 #include <cmath>
 
 namespace zonky {
+namespace {
+
+// Ratios that differ by less than this are one ratio.
+constexpr double kRatioSlack = 1e-3;
+
+}  // namespace
 
 GameView::GameView(Renderer& renderer, KeyHandler onKey, OtherKeyHandler onOtherKey,
                    QWidget* parent)
@@ -31,28 +37,38 @@ int GameView::VirtualKey(int qtKey) {
     return 0;
 }
 
-SharpScale& GameView::Scaled() {
-    const qreal ratio = devicePixelRatioF();
-    if (scaled_.ratio() != ratio) scaled_ = SharpScale(size(), ratio);
-    return scaled_;
+bool GameView::PaintsAtItsRatio() const {
+    return std::abs(scaled_.ratio() - devicePixelRatioF()) < kRatioSlack;
 }
 
 void GameView::Sync() {
     QRect dirty = renderer_.TakeChanged();
     for (const QRect& rect : renderer_.Pending()) dirty |= rect;
-    // Whatever the ratio, update what the change reaches on screen, not the picture's own
-    // rectangle: at 1.5 a picture pixel spreads over its neighbours' screen pixels.
-    if (!dirty.isEmpty()) update(Scaled().Over(Scaled().Reach(dirty)));
+    if (dirty.isEmpty()) return;
+    // Update what the change reaches on screen, not the picture's own rectangle: at 1.5 a
+    // picture pixel spreads over its neighbours' screen pixels. Until the first paint, and
+    // where Qt does not paint at the ratio, only the whole widget is sure to be repainted.
+    if (PaintsAtItsRatio())
+        update(scaled_.Over(scaled_.Reach(dirty)));
+    else
+        update();
 }
 
 void GameView::paintEvent(QPaintEvent* event) {
     renderer_.Flush();
     renderer_.TakeChanged();
     const QImage& picture = renderer_.Compose().image();
-    SharpScale& scaled = Scaled();
     QPainter painter(this);
+    // The screen pixels a widget pixel really gets: Qt never paints a widget with fewer than
+    // one, whatever ratio below 1 the screen has.
+    const qreal ratio = painter.deviceTransform().m11();
+    if (scaled_.ratio() != ratio) scaled_ = SharpScale(size(), ratio);
+    SharpScale& scaled = scaled_;
+    // There Qt still clips the paint to the region scaled by the screen's ratio, which is not
+    // where the region is painted: draw the whole picture and let the clip choose.
+    const QRegion region = PaintsAtItsRatio() ? event->region() : QRegion(rect());
     painter.scale(1 / scaled.ratio(), 1 / scaled.ratio());  // one unit per screen pixel
-    for (const QRect& rect : event->region()) {
+    for (const QRect& rect : region) {
         const QRect screenRect = scaled.Under(rect);
         scaled.Update(picture, screenRect);
         painter.drawImage(screenRect.topLeft(), scaled.image(), screenRect);

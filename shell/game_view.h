@@ -35,8 +35,9 @@ class GameView : public QWidget {
     bool focusNextPrevChild(bool) override { return false; }  // Tab is a key like any other
 
   private:
-    // The picture at the widget's current ratio, remade when the ratio changes.
-    SharpScale& Scaled();
+    // Whether the last paint drew at the screen's device pixel ratio. Below a ratio of 1 Qt
+    // paints at one screen pixel per widget pixel instead, and clips unlike it paints.
+    bool PaintsAtItsRatio() const;
 
     Renderer& renderer_;
     SharpScale scaled_;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -31,8 +32,14 @@ struct Shown : ProgramInTempDir {
         QTest::keyClick(&form->view(), static_cast<Qt::Key>(key), modifiers);
     }
     const GameState& state() { return form->game().state; }
-    // The window's pixels as the screen holds them, painting nothing.
-    QImage OnScreen() { return form->screen()->grabWindow(form->winId()).toImage(); }
+    // The window's pixels as the screen holds them, painting nothing. The offscreen screen is
+    // the window's backing store, read whole: grabbing the window there keeps only as many
+    // screen pixels as the window has widget pixels, its top-left part above a ratio of 1.
+    QImage OnScreen() {
+        QPaintDevice* const store = form->backingStore()->paintDevice();
+        if (store->devType() == QInternal::Image) return static_cast<QImage*>(store)->copy();
+        return form->screen()->grabWindow(form->winId()).toImage();
+    }
 };
 
 TEST(Program, StartsWithTheWelcomeDialogAndWritesNothing) {
