@@ -108,6 +108,10 @@ class Game {
     bool InGameOver() const { return inGameOver_; }
     const GameResult& LastResult() const { return lastResult_; }
 
+    // The game-over sequence of a game that ended while its sequence was cut short (a game
+    // kept on disk, rebuilt after a kill): run now, as when the game ended.
+    void ResumeGameOver();
+
     // Game flow.
     void GameTick();
     void NewGame();

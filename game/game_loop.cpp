@@ -177,6 +177,12 @@ bool Game::RequestClose() {
     return true;
 }
 
+void Game::ResumeGameOver() {
+    if (state.Running || state.Paused || inGameOver_) return;
+    RunGameOver();
+    CarryOutPendingCommand();
+}
+
 void Game::RunGameOver() {
     if (inGameOver_) return;
     const GameOverScope scope(inGameOver_);

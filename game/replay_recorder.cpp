@@ -133,6 +133,10 @@ void ReplayRecorder::GameStarted() {
     draws_.clear();
     recording_ = true;
     finished_ = false;
+    ++gameNumber_;
+    kept_ = 0;
+    keptTicks_ = 0;
+    keptDraws_ = 0;
     const GameState& s = game_->state;
     NoteSettings(true);
     ReplayStep mode;
@@ -154,17 +158,29 @@ void ReplayRecorder::GameStarted() {
 
 void ReplayRecorder::GameEnded() {
     if (!recording_ || !game_) return;
+    Finish();
+}
+
+void ReplayRecorder::Finish() {
     recording_ = false;
     NoteLevel();
     ReplayStep check;
     check.kind = ReplayStep::Check;
     check.tally = TallyOf(game_->state);
-    if (events_.back().step.kind != ReplayStep::Check) Push(check);
+    if (events_.empty() || events_.back().step.kind != ReplayStep::Check) Push(check);
     finishedHeader_ = ReplayHeader{};
     finishedHeader_.format = kReplayFormat;
     finishedHeader_.mode = game_->state.GameMode;
     finishedHeader_.result = check.tally;
     finished_ = true;
+}
+
+void ReplayRecorder::AppendDraws(std::string& out, std::size_t& from, std::size_t to) const {
+    while (from < to) {
+        const std::size_t line = std::min(kDrawsPerLine, to - from);
+        AppendDrawsLine(out, std::span(draws_).subspan(from, line));
+        from += line;
+    }
 }
 
 std::string ReplayRecorder::Take(ReplayHeader header) {
@@ -175,16 +191,80 @@ std::string ReplayRecorder::Take(ReplayHeader header) {
     std::string text = HeaderText(header);
     std::size_t drawn = 0;
     for (const Event& event : events_) {
-        while (drawn < event.drawsEnd) {
-            text += "draws";
-            for (std::size_t k = 0; k < kDrawsPerLine && drawn < event.drawsEnd; ++k, ++drawn)
-                text += " " + std::to_string(draws_[drawn]);
-            text += '\n';
-        }
-        text += StepLine(event.step);
+        AppendDraws(text, drawn, event.drawsEnd);
+        AppendStepLine(text, event.step);
         text += '\n';
     }
     return text;
+}
+
+void ReplayRecorder::TakeUnkept(std::string& out) {
+    for (; kept_ < events_.size(); ++kept_) {
+        const Event& event = events_[kept_];
+        AppendDraws(out, keptDraws_, event.drawsEnd);
+        if (event.step.kind != ReplayStep::Tick) {
+            AppendStepLine(out, event.step);
+            out += '\n';
+            continue;
+        }
+        // A run of ticks may be taken in parts: "tick 3" then "tick 5" are "tick 8".
+        ReplayStep ticks = event.step;
+        ticks.value -= keptTicks_;
+        if (ticks.value > 0) {
+            AppendStepLine(out, ticks);
+            out += '\n';
+        }
+        if (kept_ + 1 == events_.size() && recording_) {
+            keptTicks_ = event.step.value;
+            return;
+        }
+        keptTicks_ = 0;
+    }
+}
+
+void ReplayRecorder::Resume(const Replay& kept, long lastLine) {
+    if (!game_) return;
+    events_.clear();
+    draws_.clear();
+    ++gameNumber_;
+    kept_ = 0;
+    keptTicks_ = 0;
+    keptDraws_ = 0;
+    noted_ = Settings{};
+    pace_ = -1;
+    ReplaySteps steps(kept);
+    std::vector<std::uint64_t> read;
+    try {
+        while (const std::optional<ReplayStep> step = steps.Next(read)) {
+            if (steps.line() > lastLine) break;
+            draws_.insert(draws_.end(), read.begin(), read.end());
+            read.clear();
+            Push(*step);
+            switch (step->kind) {
+                case ReplayStep::Rotate:
+                    noted_.RotateClockwise = static_cast<std::uint8_t>(step->value);
+                    break;
+                case ReplayStep::Sound:
+                    noted_.SoundOn = static_cast<std::uint8_t>(step->value);
+                    break;
+                case ReplayStep::Language:
+                    noted_.UiLanguage = static_cast<std::uint8_t>(step->value);
+                    break;
+                case ReplayStep::Wait:
+                    pace_ = step->value;
+                    break;
+                default:
+                    break;
+            }
+        }
+    } catch (const ScriptError&) {
+        // Only the steps before a line that is none are the game's.
+    }
+    lastCall_ = clock_.NowMs();
+    level_ = game_->state.Level;
+    recording_ = true;
+    finished_ = false;
+    if (!game_->state.Running && !game_->state.Paused) Finish();
 }
 
 }  // namespace zonky

@@ -41,6 +41,26 @@ class ReplayRecorder : public GameObserver, public Random {
 
     // A game has ended since the last Take and its replay waits to be written.
     bool Finished() const { return finished_; }
+    // A game is being recorded.
+    bool Recording() const { return recording_; }
+    // The game recorded last, numbered from 1 as games start (and are resumed); 0 before any.
+    std::uint64_t GameNumber() const { return gameNumber_; }
+
+    // Appends to `out` the lines of the game recorded since the last call, from its start
+    // at the first, so that the game can be kept on disk as it goes; of a run of ticks that
+    // may still grow, the ticks not taken yet. `out` grows only when its capacity is short.
+    void TakeUnkept(std::string& out);
+    // Whether all that TakeUnkept would give is ticks of the run under way.
+    bool OnlyTicksUnkept() const {
+        return kept_ == events_.size() ||
+               (kept_ + 1 == events_.size() && events_.back().step.kind == ReplayStep::Tick &&
+                keptDraws_ == draws_.size());
+    }
+
+    // Goes on with a game rebuilt from `kept`, played at once on the game while nothing was
+    // recorded, as if it had been recorded here: its steps up to line `lastLine` become the
+    // recording, and a game that has ended is finished.
+    void Resume(const Replay& kept, long lastLine);
     // The finished game's file: the header's date, program and player are the caller's.
     // Clears Finished.
     std::string Take(ReplayHeader header);
@@ -53,6 +73,8 @@ class ReplayRecorder : public GameObserver, public Random {
         std::uint32_t drawsEnd = 0;  // the draws before this event's line end here
     };
     void Push(const ReplayStep& step);
+    void Finish();
+    void AppendDraws(std::string& out, std::size_t& from, std::size_t to) const;
     void Pace(std::int64_t now);
     void NoteSettings(bool all);
     void NoteLevel();
@@ -70,6 +92,12 @@ class ReplayRecorder : public GameObserver, public Random {
     std::int32_t level_ = 0;
     Settings noted_;
     ReplayHeader finishedHeader_;
+    std::uint64_t gameNumber_ = 0;
+    // What TakeUnkept has given: events before kept_, the first keptTicks_ of a tick run
+    // at kept_, and the draws before keptDraws_.
+    std::size_t kept_ = 0;
+    std::int32_t keptTicks_ = 0;
+    std::size_t keptDraws_ = 0;
 };
 
 }  // namespace zonky

@@ -1,5 +1,8 @@
 #include "game/replay_script.h"
 
+#include <algorithm>
+#include <charconv>
+#include <iterator>
 #include <limits>
 
 namespace zonky {
@@ -78,12 +81,6 @@ int KeyCode(std::string_view word) {
     return static_cast<int>(ScriptNumber(word, 0, 0xFFFF));
 }
 
-std::string KeyWord(int key) {
-    for (const NamedKey& named : kKeyNames)
-        if (key == named.code) return std::string(named.name);
-    return std::to_string(key);
-}
-
 ReplayTally TallyOf(const GameState& state) {
     const bool won = state.Level > kLastLevel;
     // FNV-1a over the well's cells and the falling piece.
@@ -111,10 +108,8 @@ bool Matches(const ReplayTally& expected, const GameState& state) {
 }
 
 std::string TallyWords(const ReplayTally& tally) {
-    std::string words = "score " + std::to_string(tally.score) + " lines " +
-                        std::to_string(tally.lines) + " level " + std::to_string(tally.level) +
-                        " pieces " + std::to_string(tally.pieces);
-    if (tally.well) words += " well " + std::to_string(*tally.well);
+    std::string words;
+    AppendTally(words, tally);
     return words;
 }
 
@@ -257,32 +252,98 @@ bool PlayNonCall(Game& game, const ReplayStep& step) {
     return step.kind != ReplayStep::Check || Matches(step.tally, game.state);
 }
 
-std::string StepLine(const ReplayStep& step) {
+namespace {
+
+void AppendNumber(std::string& out, std::int64_t value) {
+    char digits[24];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, end);
+}
+
+}  // namespace
+
+void AppendTally(std::string& out, const ReplayTally& tally) {
+    const std::pair<std::string_view, std::int64_t> words[] = {{"score ", tally.score},
+                                                               {" lines ", tally.lines},
+                                                               {" level ", tally.level},
+                                                               {" pieces ", tally.pieces}};
+    for (const auto& [name, value] : words) {
+        out += name;
+        AppendNumber(out, value);
+    }
+    if (tally.well) {
+        out += " well ";
+        AppendNumber(out, *tally.well);
+    }
+}
+
+void AppendStepLine(std::string& out, const ReplayStep& step) {
+    for (const NamedStep& bare : kBareSteps)
+        if (step.kind == bare.kind) {
+            out += bare.name;
+            return;
+        }
+    for (const NamedStep& setting : kSettingSteps)
+        if (step.kind == setting.kind) {
+            out += setting.name;
+            out += ' ';
+            AppendNumber(out, step.value);
+            return;
+        }
     switch (step.kind) {
         case ReplayStep::Mode:
-            return "mode " + std::to_string(step.value);
+            out += "mode ";
+            AppendNumber(out, step.value);
+            break;
         case ReplayStep::Tick:
-            return step.value == 1 ? "tick" : "tick " + std::to_string(step.value);
+            out += "tick";
+            if (step.value != 1) {
+                out += ' ';
+                AppendNumber(out, step.value);
+            }
+            break;
         case ReplayStep::Key: {
-            std::string line = "key " + KeyWord(step.value);
-            if (step.modifiers.shift) line += " shift";
-            if (step.modifiers.ctrl) line += " ctrl";
-            if (step.modifiers.alt) line += " alt";
-            return line;
+            out += "key ";
+            const auto named =
+                std::find_if(std::begin(kKeyNames), std::end(kKeyNames),
+                             [&](const NamedKey& k) { return k.code == step.value; });
+            if (named != std::end(kKeyNames))
+                out += named->name;
+            else
+                AppendNumber(out, step.value);
+            if (step.modifiers.shift) out += " shift";
+            if (step.modifiers.ctrl) out += " ctrl";
+            if (step.modifiers.alt) out += " alt";
+            break;
         }
         case ReplayStep::Wait:
-            return "wait " + std::to_string(step.value);
+            out += "wait ";
+            AppendNumber(out, step.value);
+            break;
         case ReplayStep::Check:
-            return "check " + TallyWords(step.tally);
+            out += "check ";
+            AppendTally(out, step.tally);
+            break;
         default:
             break;
     }
-    for (const NamedStep& bare : kBareSteps)
-        if (step.kind == bare.kind) return std::string(bare.name);
-    for (const NamedStep& setting : kSettingSteps)
-        if (step.kind == setting.kind)
-            return std::string(setting.name) + " " + std::to_string(step.value);
-    return "";
+}
+
+void AppendDrawsLine(std::string& out, std::span<const std::uint64_t> draws) {
+    out += "draws";
+    for (std::uint64_t value : draws) {
+        char digits[24];
+        const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+        out += ' ';
+        out.append(digits, end);
+    }
+    out += '\n';
+}
+
+std::string StepLine(const ReplayStep& step) {
+    std::string line;
+    AppendStepLine(line, step);
+    return line;
 }
 
 std::string HeaderText(const ReplayHeader& h) {
@@ -301,8 +362,11 @@ std::string HeaderText(const ReplayHeader& h) {
 
 namespace {
 
-// Reads the header's comment lines from the top of `text`; `used` ends after them.
-std::optional<ReplayHeader> ReadHeader(std::string_view text, std::size_t& used, long& lines) {
+// Reads the header's comment lines from the top of `text`; `used` ends after them. A kept
+// game's header has its own first line and no result yet.
+std::optional<ReplayHeader> ReadHeader(std::string_view text, std::size_t& used, long& lines,
+                                       bool kept = false) {
+    const std::string_view magic = kept ? kKeptMagic : kReplayMagic;
     ReplayHeader h;
     bool result = false;
     used = 0;
@@ -317,7 +381,7 @@ std::optional<ReplayHeader> ReadHeader(std::string_view text, std::size_t& used,
         ++lines;
         try {
             if (lines == 1) {
-                const std::string_view version = After(line, kReplayMagic);
+                const std::string_view version = After(line, magic);
                 if (version.empty()) return std::nullopt;
                 h.format = static_cast<int>(ScriptNumber(version, 1, kReplayFormat));
             } else if (auto v = After(line, "# program: "); !v.empty()) {
@@ -338,7 +402,7 @@ std::optional<ReplayHeader> ReadHeader(std::string_view text, std::size_t& used,
             return std::nullopt;
         }
     }
-    if (h.format == 0 || h.mode == 0 || !result) return std::nullopt;
+    if (h.format == 0 || h.mode == 0 || result == kept) return std::nullopt;
     return h;
 }
 
@@ -396,26 +460,21 @@ PlayedAtOnce PlayAtOnce(Game& game, ScriptedRandom& draws, const Replay& replay)
     return played;
 }
 
-ReplayParse ParseReplay(std::string text) {
+std::string KeptHeaderText(const ReplayHeader& h) {
+    std::string text = std::string(kKeptMagic) + std::to_string(kReplayFormat) + "\n";
+    text += "# program: " + h.program + "\n";
+    text += "# mode: " + std::to_string(h.mode) + "\n";
+    text += "# date: " + h.date + "\n";
+    return text;
+}
+
+namespace {
+
+// Reads every step of `replay` once, keeping none: a file that is no replay is told before
+// anything plays, and memory holds the text alone.
+template <typename Done>
+ReplayParse ReadAllSteps(Replay& replay, Done done) {
     ReplayParse parse;
-    if (text.size() > kMaxReplayBytes) {
-        parse.problem = ReplayProblem::TooLarge;
-        parse.error = "larger than any replay";
-        return parse;
-    }
-    Replay replay;
-    {
-        std::optional<ReplayHeader> header = ReadHeader(text, replay.body, replay.bodyLine);
-        if (!header) {
-            parse.problem = ReplayProblem::NotAReplay;
-            parse.error = "not a Zonky Mosaro replay";
-            return parse;
-        }
-        replay.header = std::move(*header);
-    }
-    replay.text = std::move(text);
-    // Read once whole, keeping nothing but the last step: a file that is no replay is told
-    // before anything plays, and memory holds the text alone.
     ReplaySteps steps(replay);
     std::vector<std::uint64_t> draws;
     std::optional<ReplayStep> last;
@@ -435,16 +494,66 @@ ReplayParse ParseReplay(std::string text) {
         parse.error = error.what();
         return parse;
     }
-    // The recorder ends every file with its final check and a line end: without them the
-    // file was cut short.
-    if (!replay.text.ends_with('\n') || !last || last->kind != ReplayStep::Check) {
-        parse.line = steps.line();
-        parse.problem = ReplayProblem::Truncated;
-        parse.error = "the file ends before the game does: it is truncated";
+    parse.line = steps.line();
+    done(parse, last);
+    if (parse.problem == ReplayProblem::None) parse.replay = std::move(replay);
+    return parse;
+}
+
+}  // namespace
+
+ReplayParse ParseKeptGame(std::string text) {
+    ReplayParse parse;
+    if (text.size() > kMaxReplayBytes) {
+        parse.problem = ReplayProblem::TooLarge;
+        parse.error = "larger than any replay";
         return parse;
     }
-    parse.replay = std::move(replay);
-    return parse;
+    // A kill in the middle of a write leaves part of a line: the game kept ends before it.
+    text.resize(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
+    Replay replay;
+    std::optional<ReplayHeader> header = ReadHeader(text, replay.body, replay.bodyLine, true);
+    if (!header) {
+        parse.problem = ReplayProblem::NotAReplay;
+        parse.error = "not a Zonky Mosaro game";
+        return parse;
+    }
+    replay.header = std::move(*header);
+    replay.text = std::move(text);
+    return ReadAllSteps(replay, [](ReplayParse& p, const std::optional<ReplayStep>& last) {
+        if (!last) {
+            p.problem = ReplayProblem::Truncated;
+            p.error = "the game has no call";
+        }
+    });
+}
+
+ReplayParse ParseReplay(std::string text) {
+    ReplayParse parse;
+    if (text.size() > kMaxReplayBytes) {
+        parse.problem = ReplayProblem::TooLarge;
+        parse.error = "larger than any replay";
+        return parse;
+    }
+    Replay replay;
+    {
+        std::optional<ReplayHeader> header = ReadHeader(text, replay.body, replay.bodyLine);
+        if (!header) {
+            parse.problem = ReplayProblem::NotAReplay;
+            parse.error = "not a Zonky Mosaro replay";
+            return parse;
+        }
+        replay.header = std::move(*header);
+    }
+    replay.text = std::move(text);
+    return ReadAllSteps(replay, [&](ReplayParse& p, const std::optional<ReplayStep>& last) {
+        // The recorder ends every file with its final check and a line end: without them
+        // the file was cut short.
+        if (!replay.text.ends_with('\n') || !last || last->kind != ReplayStep::Check) {
+            p.problem = ReplayProblem::Truncated;
+            p.error = "the file ends before the game does: it is truncated";
+        }
+    });
 }
 
 }  // namespace zonky

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,6 +30,8 @@ class LineTooLong : public ScriptError {
 
 // The first line of every replay; the number is the format's version.
 inline constexpr std::string_view kReplayMagic = "# Zonky Mosaro replay ";
+// The first line of a game kept on disk while it is played.
+inline constexpr std::string_view kKeptMagic = "# Zonky Mosaro kept game ";
 inline constexpr int kReplayFormat = 1;
 // Bounds that keep a damaged or hostile file from running for days or filling memory.
 inline constexpr std::size_t kMaxScriptLineBytes = 64 * 1024;
@@ -62,9 +65,8 @@ inline std::int64_t ScriptNumber(std::string_view word, std::int64_t low, std::i
     return ScriptNumberOf<std::int64_t>(word, low, high);
 }
 
-// "left", "up", ... or a decimal code; and the name a recorder writes for a code.
+// "left", "up", ... or a decimal code.
 int KeyCode(std::string_view word);
-std::string KeyWord(int key);
 
 // What a replay promises about its game: checked after the level changes and at the end.
 struct ReplayTally {
@@ -82,6 +84,7 @@ ReplayTally TallyOf(const GameState& state);
 bool Matches(const ReplayTally& expected, const GameState& state);
 // "score S lines L level V pieces P [well W]", as `check` and the header's result write it.
 std::string TallyWords(const ReplayTally& tally);
+void AppendTally(std::string& out, const ReplayTally& tally);
 // Parses the words after `check`.
 ReplayTally ParseTally(const std::vector<std::string_view>& words, std::size_t first);
 
@@ -146,8 +149,12 @@ void RunCall(Game& game, const ReplayStep& step);
 // says.
 bool PlayNonCall(Game& game, const ReplayStep& step);
 
-// The line of a step, without its end.
+// The line of a step, without its end; appended to `out`, which then grows only when its
+// capacity is short.
 std::string StepLine(const ReplayStep& step);
+void AppendStepLine(std::string& out, const ReplayStep& step);
+// A `draws` line with its end.
+void AppendDrawsLine(std::string& out, std::span<const std::uint64_t> draws);
 
 // The header: comment lines at the top of the file.
 struct ReplayHeader {
@@ -224,6 +231,12 @@ struct ReplayParse {
     std::string error;
 };
 ReplayParse ParseReplay(std::string text);
+
+// The header a kept game starts with: the replay's, without a result, which comes at its end.
+std::string KeptHeaderText(const ReplayHeader& header);
+// A game kept on disk as it was played, as a kill or a power cut left it: its whole lines,
+// read as a replay's, with no result and no final check needed.
+ReplayParse ParseKeptGame(std::string text);
 
 // Only the header, from the start of a file; nothing when it is not a replay's.
 std::optional<ReplayHeader> ParseReplayHeader(std::string_view text);

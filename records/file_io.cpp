@@ -329,33 +329,30 @@ LockFile OpenLockFile(const std::string& name, const SaveTarget& guarded) {
     return file;
 }
 
-enum class Take {
-    Locked,
-    Busy,        // another copy holds it
-    Unlockable,  // this user cannot lock this file: another user's, open for reading only
-    Impossible,  // this file system has no locks at all
-};
+}  // namespace
 
-// An exclusive lock on the lock file `fd`, without waiting. Copies on one file system all
-// lock it the same way: flock where it has it, else the fcntl lock.
-Take TakeLock(int fd, const LockCalls& calls) {
+// Copies on one file system all lock the same way: flock where it has it, else the fcntl
+// lock.
+LockTry TryLock(int fd, const LockCalls& calls) {
     int result = 0;
     do {
         result = calls.flock(fd, LOCK_EX | LOCK_NB);
     } while (result != 0 && errno == EINTR);
-    if (result == 0) return Take::Locked;
-    if (errno == EWOULDBLOCK) return Take::Busy;
+    if (result == 0) return LockTry::Locked;
+    if (errno == EWOULDBLOCK) return LockTry::Busy;
     // No flock here (NFS without it, some FUSE and 9p mounts): these often have the fcntl
     // lock still.
     do {
         result = calls.fcntlLock(fd);
     } while (result != 0 && errno == EINTR);
-    if (result == 0) return Take::Locked;
-    if (errno == EAGAIN || errno == EACCES) return Take::Busy;
+    if (result == 0) return LockTry::Locked;
+    if (errno == EAGAIN || errno == EACCES) return LockTry::Busy;
     // A write lock needs a descriptor open for writing.
-    if (errno == EBADF) return Take::Unlockable;
-    return Take::Impossible;
+    if (errno == EBADF) return LockTry::Unlockable;
+    return LockTry::Impossible;
 }
+
+namespace {
 
 // Removes `name` unless it names another file than `id` by now; false when it stays.
 bool RemoveIfStill(const std::string& name, FileId id) {
@@ -390,7 +387,7 @@ FileLock::FileLock(const std::string& path, std::chrono::milliseconds wait,
     bool removedStale = false;
     while (true) {
         const LockFile file = OpenLockFile(lockPath_, guarded);
-        Take take = Take::Unlockable;
+        LockTry take = LockTry::Unlockable;
         switch (file.state) {
             case LockFile::State::Gone:
                 continue;
@@ -402,10 +399,10 @@ FileLock::FileLock(const std::string& path, std::chrono::milliseconds wait,
             case LockFile::State::Unopenable:
                 break;
             case LockFile::State::Open:
-                take = TakeLock(file.fd, calls);
+                take = TryLock(file.fd, calls);
                 break;
         }
-        if (take == Take::Locked) {
+        if (take == LockTry::Locked) {
             // The holder before us may have removed the lock file while we waited on it: then
             // ours is a lock on nothing, and the one under the name is the lock.
             if (NamesFile(lockPath_, file.fd)) {
@@ -416,7 +413,7 @@ FileLock::FileLock(const std::string& path, std::chrono::milliseconds wait,
             close(file.fd);
             continue;
         }
-        if (take == Take::Impossible) {
+        if (take == LockTry::Impossible) {
             // Unavailable: saves go on unlocked, as before there were locks, and leave no
             // lock file that locks nothing.
             if (file.made && NamesFile(lockPath_, file.fd)) unlink(lockPath_.c_str());
@@ -425,7 +422,7 @@ FileLock::FileLock(const std::string& path, std::chrono::milliseconds wait,
         }
         if (file.fd >= 0) close(file.fd);
         const auto now = std::chrono::steady_clock::now();
-        if (take == Take::Unlockable) {
+        if (take == LockTry::Unlockable) {
             if (unlockable != file.id) {
                 unlockable = file.id;
                 unlockableSince = now;

@@ -87,6 +87,16 @@ struct LockCalls {
 };
 LockCalls SystemLockCalls();
 
+// An exclusive lock on the open file `fd`, without waiting; it lasts while the file is open
+// in this process, and a kill gives it up.
+enum class LockTry {
+    Locked,
+    Busy,        // another copy holds it
+    Unlockable,  // this user cannot lock this file: another user's, open for reading only
+    Impossible,  // this file system has no locks at all
+};
+LockTry TryLock(int fd, const LockCalls& calls = SystemLockCalls());
+
 // An exclusive hold on "<file>.lock" beside the file a save of `path` really writes (the end
 // of its links), so copies of the game whose names link to one file share one lock. Whoever
 // saves holds it from reading the file to renaming the new one into place, so while it is

@@ -32,8 +32,12 @@ bool BehindARow(const ReplayHeader& header, const HiScoreTable& table) {
 }  // namespace
 
 bool ReplayFileName(std::string_view name) {
-    if (!name.ends_with(kReplayExtension)) return false;
-    name.remove_suffix(kReplayExtension.size());
+    return StampedName(name, kReplayExtension);
+}
+
+bool StampedName(std::string_view name, std::string_view extension) {
+    if (!name.ends_with(extension)) return false;
+    name.remove_suffix(extension.size());
     if (name.size() < kStampForm.size() + 2) return false;
     for (std::size_t k = 0; k < kStampForm.size(); ++k)
         if (kStampForm[k] == 'd' ? name[k] < '0' || name[k] > '9' : name[k] != kStampForm[k])

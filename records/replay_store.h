@@ -26,6 +26,8 @@ bool ReplayOfRow(const ReplayHeader& header, const HiScoreTable& table, int mode
 // Whether a name is one this store gives its files: "YYYYMMDD-HHMMSS-mmm-M.zmreplay", or
 // with "-N" (2..99) before the extension when two games ended in the same millisecond.
 bool ReplayFileName(std::string_view name);
+// The same form with another extension.
+bool StampedName(std::string_view name, std::string_view extension);
 
 class ReplayStore {
   public:

@@ -10,9 +10,12 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 
+#include <cstdlib>
+#include <limits>
 #include <utility>
 
 #include "records/dialogs/hiscore.h"
@@ -27,6 +30,21 @@
 #include "shell/version.h"
 
 namespace zonky {
+
+namespace {
+
+// Room for the lines of any one call; a game's first lines, and a level's check, may ask for
+// more once.
+constexpr std::size_t kKeepBufferBytes = 16 * 1024;
+// A kill, a power cut, loses at most this much of a game's play.
+constexpr int kKeepEveryMs = 1000;
+
+// A file name's stamp: the time in UTC, to the millisecond, ordered as time goes.
+std::string Stamp(const QDateTime& utc) {
+    return utc.toString("yyyyMMdd-HHmmss-zzz").toStdString();
+}
+
+}  // namespace
 
 void WindowHost::SetTimerInterval(int ms) {
     form_.Timer1.SetInterval(ms);
@@ -43,7 +61,8 @@ void WindowHost::GameOver(const GameResult& result) {
 }
 
 void WindowHost::MinimiseApplication() {
-    if (form_.Watching()) return;  // the watcher minimises, not the recorded player
+    // The watcher minimises, not the recorded player; nor does a game rebuilt after a kill.
+    if (form_.Watching() || form_.restoring_) return;
     form_.showMinimized();
 }
 
@@ -99,6 +118,12 @@ TMainForm::TMainForm(std::uint32_t seed)
                                          ReplayText(ReplayTextId::Diverged, settings().UiLanguage));
                              }});
     setAcceptDrops(true);
+    keepBuffer_.reserve(kKeepBufferBytes);
+    keepTimer_.setSingleShot(true);
+    keepTimer_.setInterval(kKeepEveryMs);
+    connect(&keepTimer_, &QTimer::timeout, this, [this] {
+        if (keeper_.Keeping()) WriteKept(false);
+    });
 }
 
 TMainForm::~TMainForm() = default;
@@ -179,6 +204,7 @@ void TMainForm::Run(Command command) {
     // game-over wait, then minimising) starts paused, as if minimised while it ran. Only a
     // running game is told: a paused one would record a call at every tick of the night.
     if (isMinimized() && game_.state.Running) game_.HideMainForm();
+    KeepGame(false);
     CheckMode(game_.state.GameMode);
     view_->Sync();
     // The sound device is held only while a sound may come.
@@ -291,11 +317,15 @@ void TMainForm::About1Click() {
 
 // The game-over sequence, judged on the game as it stood when it ended.
 void TMainForm::RunGameOver(const GameResult& result) {
-    if (Watching()) {  // a replay's end: no wait, no records, no dialogs
+    if (restoring_) return;  // a kept game's end: its sequence runs once it is rebuilt
+    if (Watching()) {        // a replay's end: no wait, no records, no dialogs
         renderer_.ShowGameOverImage(true);
         view_->Sync();
         return;
     }
+    // The game's end is on the disk before anything is waited for: a kill in the wait or
+    // the name dialog brings the result back at the next start.
+    KeepGame(true);
     renderer_.ShowGameOverImage(true);
     view_->Sync();
     Delay(kGameOverWait);
@@ -316,12 +346,21 @@ void TMainForm::RunGameOver(const GameResult& result) {
     if (closing) closeSave_ = record.save;
     entered_.emplace(dialogs_.InputName->PlayerName().toStdString(),
                      dialogs_.InputName->PlayerAvatar());
+    // Once it is in the file, a kill before the replay is kept must not enter it again.
+    if (record.save && record.save->Written())
+        keeper_.Append(RecordedLine(entered_->second, entered_->first), true);
     // Kept before the table is shown, so the new row offers its game at once.
     KeepReplay();
     dialogs_.HiScoreForm->ShowTab(result.GameMode);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+    // The session is ending: no dialog may hold it up; the game is kept for later.
+    if (sessionEnding_) {
+        KeepForLater();
+        event->accept();
+        std::_Exit(0);
+    }
     EndReplay();
     if (closing_) {
         event->ignore();
@@ -388,7 +427,8 @@ void TMainForm::KeepReplay() {
     header.mode = recorder_.FinishedHeader().mode;
     header.result = recorder_.FinishedHeader().result;
     // A replay that cannot be written is simply not kept; the game and records go on.
-    replayStore_.Save(text, header, now.toString("yyyyMMdd-HHmmss-zzz").toStdString(), hiScores_);
+    replayStore_.Save(text, header, Stamp(now), hiScores_);
+    keeper_.Discard();
 }
 
 std::optional<std::string> TMainForm::ReplayOfRow(int mode, int k) const {
@@ -480,6 +520,136 @@ bool TMainForm::OpenDropped(const QMimeData& data) {
     QMetaObject::invokeMethod(
         this, [this, path] { WatchReplay(path); }, Qt::QueuedConnection);
     return true;
+}
+
+// Keeping a game in progress.
+
+void TMainForm::KeepGame(bool durable) {
+    if (recorder_.GameNumber() != keptGame_ && (recorder_.Recording() || recorder_.Finished())) {
+        keptGame_ = recorder_.GameNumber();
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        ReplayHeader header;
+        header.program = std::string(kProgramVersion);
+        header.mode = game_.state.GameMode;
+        header.date = now.toString(Qt::ISODate).toStdString();
+        keeper_.Begin(Stamp(now), header.mode, KeptHeaderText(header));
+        durable = true;
+    }
+    if (!keeper_.Keeping()) return;
+    const GameState& s = game_.state;
+    durable = durable || (s.NeedPiece && !keptNeedPiece_) || s.Paused != keptPaused_;
+    keptNeedPiece_ = s.NeedPiece;
+    keptPaused_ = s.Paused;
+    if (durable) {
+        WriteKept(true);
+        return;
+    }
+    // The rest within a second, in one write; ticks of a game standing still change nothing
+    // and wait for the next call that does, so a night's pause adds nothing to the file.
+    if (!keepTimer_.isActive() && (s.Running || !recorder_.OnlyTicksUnkept())) keepTimer_.start();
+}
+
+void TMainForm::WriteKept(bool durable) {
+    keepTimer_.stop();
+    keepBuffer_.clear();
+    recorder_.TakeUnkept(keepBuffer_);
+    keeper_.Append(keepBuffer_, durable);
+}
+
+void TMainForm::KeepForLater() {
+    KeepGame(true);
+}
+
+void TMainForm::CommitData() {
+    sessionEnding_ = true;
+    KeepForLater();
+    hiScoreFile_.SavePending(hiScores_);
+}
+
+void TMainForm::RebuildInWindow(const Replay& kept) {
+    const Settings mine = settings();
+    settings().SoundOn = 0;  // played at once: nothing heard, and no sound waited for
+    restoring_ = true;
+    ScriptedRandom draws;
+    recorder_.PlayFrom(&draws);
+    PlayAtOnce(game_, draws, kept);
+    recorder_.PlayFrom(nullptr);
+    restoring_ = false;
+    settings() = mine;  // the file's turning direction was the game's until now
+    recorder_.Resume(kept, std::numeric_limits<long>::max());
+    CheckMode(game_.state.GameMode);
+    renderer_.InvalidateAll();
+    view_->Sync();
+}
+
+void TMainForm::OfferKeptGame() {
+    std::vector<KeptFile> kept = FindKeptGames(replayStore_.folder());
+    if (kept.empty()) return;
+    const std::string stamp = Stamp(QDateTime::currentDateTimeUtc());
+    // Several copies were killed: the game played last is offered, the others kept as
+    // replays.
+    for (std::size_t k = 1; k < kept.size(); ++k) {
+        const ReplayParse other = ParseKeptGame(std::move(kept[k].text()));
+        if (other.replay &&
+            KeepAsReplay(*other.replay, replayStore_, stamp, hiScores_, kProgramVersion))
+            kept[k].Remove();
+        else
+            kept[k].SetAside();
+    }
+    KeptFile& newest = kept.front();
+    const std::optional<std::pair<std::string, int>> recorded = RecordedBy(newest.text());
+    const ReplayParse parse = ParseKeptGame(std::move(newest.text()));
+    const std::uint8_t language = settings().UiLanguage;
+    if (!parse.replay || !Rebuilds(*parse.replay)) {
+        const bool asReplay = parse.replay && KeepAsReplay(*parse.replay, replayStore_, stamp,
+                                                           hiScores_, kProgramVersion);
+        if (asReplay)
+            newest.Remove();
+        else
+            newest.SetAside();
+        QString message = KeptText(KeptTextId::NotContinued, language)
+                              .arg(parse.replay ? KeptText(KeptTextId::DoesNotMatch, language)
+                                                : ReplayProblemText(parse.problem, parse.line,
+                                                                    parse.error, language));
+        if (asReplay) message += " " + KeptText(KeptTextId::KeptAsReplay, language);
+        QMessageBox::warning(this, "Zonky Mosaro", message);
+        return;
+    }
+    RebuildInWindow(*parse.replay);
+    // Kept in a file of this copy's before the old one goes: a kill from here on loses
+    // nothing either.
+    KeepGame(true);
+    newest.Remove();
+    const GameState& s = game_.state;
+    const auto text = [&](KeptTextId id) {
+        return KeptGameText(id, language, s.GameMode, s.Level, ShownScore(s.Score), s.Lines);
+    };
+    if (!s.Running && !s.Paused) {
+        if (recorded) {  // its result was entered before the kill: only its replay is missing
+            entered_ = recorded;
+            KeepReplay();
+            return;
+        }
+        QMessageBox::information(this, "Zonky Mosaro", text(KeptTextId::Ended));
+        Run([this] { game_.ResumeGameOver(); });
+        return;
+    }
+    // Nothing moves while the player chooses.
+    Timer1.SetEnabled(false);
+    QMessageBox box(QMessageBox::Question, "Zonky Mosaro", text(KeptTextId::Unfinished),
+                    QMessageBox::NoButton, this);
+    QPushButton* keepOn =
+        box.addButton(KeptText(KeptTextId::Continue, language), QMessageBox::AcceptRole);
+    box.addButton(KeptText(KeptTextId::End, language), QMessageBox::DestructiveRole);
+    box.setDefaultButton(keepOn);
+    box.setEscapeButton(keepOn);
+    box.exec();
+    Timer1.SetEnabled(true);
+    if (box.clickedButton() != keepOn)
+        Run([this] { game_.Exit1Click(); });
+    else if (game_.state.Running)
+        Run([this] { game_.HideMainForm(); });  // shown paused: P goes on
+    view_->setFocus();
 }
 
 }  // namespace zonky

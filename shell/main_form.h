@@ -8,7 +8,9 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
+#include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,6 +19,7 @@
 #include "game/random.h"
 #include "records/hiscore_file.h"
 #include "records/hiscore_table.h"
+#include "records/kept_game.h"
 #include "records/replay_store.h"
 #include "records/settings_file.h"
 #include "render/renderer.h"
@@ -86,6 +89,20 @@ class TMainForm : public QMainWindow {
     // The game behind row k of a mode's best players, if its replay is kept.
     std::optional<std::string> ReplayOfRow(int mode, int k) const;
 
+    // A game in progress is kept on disk as it is played (records/kept_game.h). At start, a
+    // game a copy no longer running left is offered: continued where it stood, paused, or
+    // ended through the game-over sequence. Call once the window is up.
+    void OfferKeptGame();
+    // The session is going away (logout, shutdown, a signal): the game in progress is kept,
+    // durably, to be offered at the next start. The program may end at any moment after.
+    void KeepForLater();
+    // A logout is coming: what must be saved is saved now, and a close from the session
+    // ends the program without the closing sequence's dialogs, its game kept for later.
+    void CommitData();
+    GameKeeper& keeper() { return keeper_; }
+    // Whether all the game has been is in its kept file (tests).
+    bool KeptUpToDate() const { return !keepTimer_.isActive(); }
+
     // The menu items, for the language captions and for tests.
     QMenu* Game1 = nullptr;
     QAction* New = nullptr;
@@ -134,6 +151,13 @@ class TMainForm : public QMainWindow {
     void EndReplay();
     void ShowReplayCaption();
     void OfferReplays();
+    // Puts what the game recorded since the last time into its kept file; durable at the
+    // game's start and end, at a landing and at a pause.
+    void KeepGame(bool durable);
+    void WriteKept(bool durable);
+    // Plays a kept game at once in this window, nothing shown nor heard on the way, and goes
+    // on recording it.
+    void RebuildInWindow(const Replay& kept);
 
     // The host and the game only keep references to each other and to the renderer, so they
     // may be bound before the renderer exists.
@@ -158,6 +182,14 @@ class TMainForm : public QMainWindow {
     ReplayStore replayStore_;
     std::optional<std::pair<std::string, int>> entered_;  // name and avatar of the last record
     std::unique_ptr<ReplayPlayer> player_;
+    GameKeeper keeper_;
+    std::string keepBuffer_;      // room for the lines of a call, reserved once
+    std::uint64_t keptGame_ = 0;  // the recorder's game the keeper's file holds
+    bool keptNeedPiece_ = false;  // as the last lines kept left the game
+    bool keptPaused_ = false;
+    QTimer keepTimer_;            // what is not durable is written within a second
+    bool restoring_ = false;      // a kept game is being rebuilt: nothing to show
+    bool sessionEnding_ = false;  // the session asked to save: a close ends at once
 };
 
 }  // namespace zonky

@@ -81,6 +81,25 @@ constexpr std::array<std::array<std::string_view, 2>, 8> ReplayProblemTexts = {{
      "файл кончается раньше игры: он обрезан"},
 }};
 
+// Row = KeptTextId.
+constexpr std::array<std::array<std::string_view, 2>, 7> KeptTexts = {{
+    {"Your last game was left unfinished: %1, level %2, score %3, lines %4.\n\nContinue it?",
+     "Прошлая игра не была закончена: %1, уровень %2, очки %3, линии %4.\n\nПродолжить её?"},
+    {"Your last game ended before its result was taken: %1, level %2, score %3, lines %4.",
+     "Прошлая игра закончилась, но её результат не был записан: %1, уровень %2, очки %3, "
+     "линии %4."},
+    {"Your last game could not be brought back: %1.", "Прошлую игру не удалось восстановить: %1."},
+    {"it does not match its game (it was kept by another version, or the file is damaged)",
+     "она не совпадает со своей игрой (её сохранила другая версия или файл повреждён)"},
+    {"It is kept as a replay.", "Она сохранена как повтор."},
+    {"Continue", "Продолжить"},
+    {"End it", "Закончить"},
+}};
+
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 void SetText(QAction* action, UiId id, std::uint8_t language) {
     if (action) action->setText(UiText(id, language));
 }
@@ -108,6 +127,20 @@ QString ReplayText(ReplayTextId id, std::uint8_t language) {
     const std::string_view text =
         ReplayTexts.at(static_cast<std::size_t>(id))[language == 1 ? 1 : 0];
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString KeptText(KeptTextId id, std::uint8_t language) {
+    return FromUtf8(KeptTexts.at(static_cast<std::size_t>(id))[language == 1 ? 1 : 0]);
+}
+
+QString KeptGameText(KeptTextId id, std::uint8_t language, int mode, int level, std::int64_t score,
+                     int lines) {
+    constexpr UiId kModes[] = {UiId::Classic, UiId::Dedadidavaza, UiId::Zonky};
+    const QString modeName =
+        mode >= kClassic && mode <= kZonky ? UiText(kModes[mode - 1], language) : QString();
+    return KeptText(id, language)
+        .arg(modeName, level == kWonLevel ? QStringLiteral("Won") : QString::number(level),
+             QString::number(score), QString::number(lines));
 }
 
 QString ReplayProblemText(ReplayProblem problem, long line, std::string_view detail,

@@ -71,6 +71,21 @@ enum class ReplayTextId : int {
 };
 QString ReplayText(ReplayTextId id, std::uint8_t language);
 
+// The texts of a game kept on disk and found again at the next start.
+enum class KeptTextId : int {
+    Unfinished,    // "%1" the mode, "%2" the level, "%3" the score, "%4" the lines
+    Ended,         // the same, for a game whose result was not taken
+    NotContinued,  // "%1" why
+    DoesNotMatch,  // the why of a game that does not rebuild
+    KeptAsReplay,  // added when it could be kept as a replay
+    Continue,      // the buttons
+    End,
+};
+QString KeptText(KeptTextId id, std::uint8_t language);
+// Unfinished or Ended with the game's mode, level, score (as shown) and lines filled in.
+QString KeptGameText(KeptTextId id, std::uint8_t language, int mode, int level, std::int64_t score,
+                     int lines);
+
 // Why a file cannot be played, for NotAReplay's "%2": `line` is where a line-bound problem
 // lies, `detail` the script language's own words for a bad line (English, as zonky-replay
 // prints them; the Russian text names the line alone).

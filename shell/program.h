@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QSessionManager>
+#include <QStringList>
 
 #include <memory>
 
@@ -15,6 +17,7 @@
 #include "shell/gamepad.h"
 #include "shell/main_form.h"
 #include "shell/options.h"
+#include "shell/session_end.h"
 #include "shell/unit1.h"
 
 namespace zonky {
@@ -46,6 +49,24 @@ struct Program {
     // Whether the five dialogs after the welcome have been made.
     bool DialogsMade() const { return later_ != nullptr; }
 
+    // The program's start, once the application is up: the first show with the welcome
+    // dialog, a game a killed copy left, then what the command line `arguments` ask
+    // ("--replay FILE", or a file alone as the file manager passes it). From here on the
+    // end of the session keeps the game in progress for the next start.
+    void Start(const QStringList& arguments) {
+        MainForm.FormShow();
+        sessionEnd_ = std::make_unique<SessionEnd>([this] { MainForm.KeepForLater(); });
+        QObject::connect(qApp, &QGuiApplication::commitDataRequest, &MainForm,
+                         [this](QSessionManager&) { MainForm.CommitData(); });
+        MainForm.OfferKeptGame();
+        QString replay;
+        if (arguments.size() == 3 && arguments[1] == "--replay")
+            replay = arguments[2];
+        else if (arguments.size() == 2 && !arguments[1].startsWith('-'))
+            replay = arguments[1];
+        if (!replay.isEmpty()) MainForm.WatchReplay(replay);
+    }
+
     TMainForm MainForm;
     TForm2 Form2;
     // Game pads play beside the keyboard; a player without one never notices them.
@@ -67,6 +88,7 @@ struct Program {
         TAboutFormEng AboutFormEng;
     };
     std::unique_ptr<LaterDialogs> later_;
+    std::unique_ptr<SessionEnd> sessionEnd_;
 };
 
 }  // namespace zonky

@@ -252,6 +252,7 @@ int main(int argc, char** argv) {
         {&program.MainForm, dialogs.OpForm, dialogs.InputName, dialogs.HiScoreForm,
          dialogs.AboutFormRus, dialogs.Form2, dialogs.AboutFormEng},
         control, answers);
-    program.MainForm.FormShow();
+    // Started as the player's program starts, its command line aside.
+    program.Start({});
     return QApplication::exec();
 }

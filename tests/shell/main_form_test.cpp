@@ -418,7 +418,10 @@ TEST(HighDensity, EveryStepReachesTheScreen) {
     p.form->Exit1->trigger();
     expectAsRepainted("game over");
 
-    // No frame: the ring of screen pixels just inside the game's area shows the game.
+    // No frame: the ring of screen pixels just inside the game's area shows the game. Below
+    // a ratio of 1 Qt paints a widget at 1:1 into a window made smaller, so the ring lies
+    // inside the picture, where black pixels may be the game's own.
+    if (ratio < 1) return;
     const QImage shown = p.OnScreen();
     const QRectF area(QPointF(view.geometry().topLeft()) * ratio, QSizeF(view.size()) * ratio);
     const QRect inside =

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
+#include <memory>
 #include <random>
 #include <sstream>
 
@@ -46,9 +48,44 @@ struct TakingHost : NullHost {
     }
 };
 
-// One game in `mode` from a seeded generator, with every call a window makes: ticks at two
-// paces, all keys with modifiers, pause, minimise, Escape, a turning direction, sound and
-// language changed mid-game; it ends by filling the well or, after `calls`, by `ending`.
+// One call a window makes, chosen at random: ticks at two paces, all keys with modifiers,
+// pause, minimise, Escape, a turning direction, sound and language changed mid-game.
+void RandomCall(Game& game, std::mt19937& choose, StepClock& clock) {
+    constexpr int kKeys[] = {kKeyLeft, kKeyRight, kKeyUp, kKeyDown, kKeySpace};
+    const unsigned r = choose() % 100;
+    clock.step = r % 2 ? 1000 : 100;
+    if (r < 60) {
+        game.Timer1Timer();
+    } else if (r < 93) {
+        game.Edit1KeyDown(kKeys[choose() % 5],
+                          {choose() % 3 == 0, choose() % 5 == 0, choose() % 7 == 0});
+    } else if (r < 95) {
+        game.Pause1Click();
+    } else if (r < 96) {
+        game.HideMainForm();
+    } else if (r < 97) {
+        game.Edit1KeyDown(kKeyEscape, {});
+    } else {
+        game.settings.RotateClockwise ^= 1;
+        game.settings.SoundOn ^= r % 2;
+        game.settings.UiLanguage ^= r % 3 == 0;
+    }
+}
+
+void StartInMode(Game& game, int mode) {
+    // A game before this one, ended in a fast drop, leaves the drop to the next one.
+    game.NewClick();
+    for (int k = 0; k < 3; ++k) game.Timer1Timer();
+    game.Edit1KeyDown(kKeySpace, {});
+    game.ModeClick(mode);
+}
+
+bool InPlay(const Game& game) {
+    return game.state.Running || game.state.Paused;
+}
+
+// One game in `mode` from a seeded generator, with every call a window makes; it ends by
+// filling the well or, after `calls`, by `ending`.
 Recorded PlayOne(std::uint32_t seed, int mode, int calls, void (Game::*ending)()) {
     TakingHost host;
     SystemRandom system(seed);
@@ -59,35 +96,9 @@ Recorded PlayOne(std::uint32_t seed, int mode, int calls, void (Game::*ending)()
     host.recorder = &recorder;
     host.state = &game.state;
     std::mt19937 choose(seed);
-    // A game before this one, ended in a fast drop, leaves the drop to the next one.
-    game.NewClick();
-    for (int k = 0; k < 3; ++k) game.Timer1Timer();
-    game.Edit1KeyDown(kKeySpace, {});
-    (game.*(mode == kClassic ? &Game::Classic1Click
-            : mode == kZonky ? &Game::Zonky1Click
-                             : &Game::Dedadidavaza1Click))();
-    constexpr int kKeys[] = {kKeyLeft, kKeyRight, kKeyUp, kKeyDown, kKeySpace};
-    for (int k = 0; k < calls && (game.state.Running || game.state.Paused); ++k) {
-        const unsigned r = choose() % 100;
-        clock.step = r % 2 ? 1000 : 100;
-        if (r < 60) {
-            game.Timer1Timer();
-        } else if (r < 93) {
-            game.Edit1KeyDown(kKeys[choose() % 5],
-                              {choose() % 3 == 0, choose() % 5 == 0, choose() % 7 == 0});
-        } else if (r < 95) {
-            game.Pause1Click();
-        } else if (r < 96) {
-            game.HideMainForm();
-        } else if (r < 97) {
-            game.Edit1KeyDown(kKeyEscape, {});
-        } else {
-            game.settings.RotateClockwise ^= 1;
-            game.settings.SoundOn ^= r % 2;
-            game.settings.UiLanguage ^= r % 3 == 0;
-        }
-    }
-    if (game.state.Running || game.state.Paused) (game.*ending)();
+    StartInMode(game, mode);
+    for (int k = 0; k < calls && InPlay(game); ++k) RandomCall(game, choose, clock);
+    if (InPlay(game)) (game.*ending)();
     return host.last;
 }
 
@@ -141,6 +152,84 @@ TEST(ReplayRecording, EveryRecordedGameReplaysToTheSameState) {
         EXPECT_EQ(parse.replay->header.mode, 1 + static_cast<int>(seed) % 3);
     }
     EXPECT_EQ(filled, 6);
+}
+
+// A game kept as it is played: what TakeUnkept gave up to any call, taken in parts (runs of
+// ticks split, draws and checks between), rebuilds under its header to the game as it stood
+// then. A recorder that resumes it there records, as the game goes on, the same game as the
+// recorder that never stopped.
+TEST(ReplayRecording, AKeptGameRebuildsAndGoesOnAfterAnyCall) {
+    int resumedGames = 0;
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+        const int mode = 1 + static_cast<int>(seed) % 3;
+        // Both games draw from one sequence, the resumed one from where the kill left it.
+        std::mt19937 values(seed);
+        std::vector<std::uint64_t> sequence(30000);
+        for (std::uint64_t& value : sequence) value = values() % 1000;
+        auto drawsFrom = [&](std::size_t first) {
+            auto random = std::make_unique<ScriptedRandom>();
+            for (std::size_t k = first; k < sequence.size(); ++k) random->Append(sequence[k]);
+            return random;
+        };
+        const auto source = drawsFrom(0);
+        NullHost host;
+        StepClock clock;
+        ReplayRecorder recorder(*source, clock);
+        Game game(host, recorder);
+        recorder.Attach(game);
+        std::mt19937 choose(seed);
+        StartInMode(game, mode);
+        ReplayHeader header;
+        header.mode = mode;
+        std::string kept = KeptHeaderText(header);
+        recorder.TakeUnkept(kept);
+
+        for (int checkpoint = 0; checkpoint < 10 && InPlay(game);) {
+            RandomCall(game, choose, clock);
+            if (choose() % 3 == 0) recorder.TakeUnkept(kept);
+            if (choose() % 25 != 0) continue;
+            recorder.TakeUnkept(kept);  // all of it: a kill now loses nothing
+            ++checkpoint;
+            const ReplayParse parse = ParseKeptGame(kept);
+            ASSERT_TRUE(parse.replay) << parse.line << ": " << parse.error;
+            NullHost again;
+            ScriptedRandom draws;
+            Game rebuilt(again, draws);
+            ASSERT_TRUE(PlayAtOnce(rebuilt, draws, *parse.replay).matched) << "seed " << seed;
+            ASSERT_EQ(StateOf(rebuilt.state), StateOf(game.state)) << "seed " << seed;
+        }
+        if (!InPlay(game)) continue;
+
+        // Rebuilt under a recorder of its own, which goes on with it.
+        ++resumedGames;
+        const ReplayParse parse = ParseKeptGame(kept);
+        const auto rest = drawsFrom(source->Sizes().size());
+        StepClock otherClock = clock;
+        ReplayRecorder resumed(*rest, otherClock);
+        Game second(host, resumed);
+        resumed.Attach(second);
+        ScriptedRandom draws;
+        resumed.PlayFrom(&draws);
+        ASSERT_TRUE(PlayAtOnce(second, draws, *parse.replay).matched);
+        resumed.PlayFrom(nullptr);
+        second.settings = game.settings;  // the player's own come back
+        resumed.Resume(*parse.replay, std::numeric_limits<long>::max());
+        std::mt19937 secondChoose = choose;
+        for (int k = 0; k < 400 && InPlay(game); ++k) {
+            RandomCall(game, choose, clock);
+            RandomCall(second, secondChoose, otherClock);
+        }
+        if (InPlay(game)) game.Exit1Click();
+        if (InPlay(second)) second.Exit1Click();
+        ASSERT_EQ(StateOf(second.state), StateOf(game.state)) << "seed " << seed;
+        for (ReplayRecorder* each : {&recorder, &resumed}) {
+            ASSERT_TRUE(each->Finished());
+            std::string replayed, errors;
+            ASSERT_EQ(PlayBack(each->Take({}), replayed, errors), 0) << errors;
+            EXPECT_EQ(replayed, StateOf(game.state)) << "seed " << seed;
+        }
+    }
+    EXPECT_GE(resumedGames, 4);
 }
 
 // The game takes another road: the tool stops where the draws or a check tell it.
