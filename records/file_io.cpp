@@ -215,8 +215,10 @@ FileWriteResult ReplaceFile(const std::string& path, std::span<const std::uint8_
         // (a 0444 file stays 0444). Owner first: a change of owner clears set-id bits.
         if (fchown(fd, target.info.st_uid, target.info.st_gid) != 0) {
             // A user cannot give files away: the file becomes theirs, but a member of its
-            // group keeps the group, so the other members can still save.
-            static_cast<void>(fchown(fd, static_cast<uid_t>(-1), target.info.st_gid));
+            // group keeps the group, so the other members can still save. Should that fail
+            // too (not a member), the file is simply the user's.
+            [[maybe_unused]] const int grouped =
+                fchown(fd, static_cast<uid_t>(-1), target.info.st_gid);
         }
         static_cast<void>(fchmod(fd, target.info.st_mode & 07777));
     }
