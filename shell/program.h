@@ -16,6 +16,7 @@
 #include "shell/main_form.h"
 #include "shell/options.h"
 #include "shell/unit1.h"
+#include "shell/version.h"
 
 namespace zonky {
 
@@ -23,6 +24,8 @@ namespace zonky {
 inline void SetUpApplication() {
     // No display name: Qt would append it to every window's caption.
     QApplication::setApplicationName("zonkymosaro");
+    // A Wayland desktop finds the window's entry and icon by this name.
+    QApplication::setDesktopFileName(QString::fromUtf8(kApplicationId));
     QApplication::setWindowIcon(QIcon(":/icons/zonkymosaro-32.png"));
     // The window closes through its closing sequence, which ends the program itself.
     QApplication::setQuitOnLastWindowClosed(false);
