@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Sets the project up on Debian 12 and builds it.
 #   ./build.sh test    install what is missing, build, run every test (also sanitized),
-#                      then fuzz the file parsers for a bounded time
+#                      make the Debian package and check it with lintian, then fuzz the
+#                      file parsers for a bounded time
 #   ./build.sh run     install what is missing, build, start the game
 #   ./build.sh package install what is missing, build, make the Debian package in
-#                      build/package and check what it installs
+#                      build/package, check what it installs and run lintian on it
 #   ./build.sh bench   build and run the benchmarks
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -131,7 +132,8 @@ run_fuzzers() {
 }
 
 # The Debian package, made by CPack from the build, then unpacked into a scratch root and
-# checked: its files, both validators, the launcher, and dependencies with no -dev package.
+# checked: its files, both validators, the launcher, and dependencies with no -dev package;
+# last, lintian judges it as Debian would, and any error or warning of its fails the command.
 make_package() {
   say "making the Debian package in $PACKAGE_DIR"
   rm -rf "$PACKAGE_DIR"
@@ -174,6 +176,14 @@ make_package() {
   dpkg-deb -f "$deb" Package Version Architecture Installed-Size Depends
   echo "Size: $(stat -c %s "$deb") bytes"
   dpkg-deb -c "$deb" | awk '{ print $6 }' | grep -v '/$'
+
+  # Informational tags are shown too: none is expected, but they do not fail the command.
+  say "lintian on $(basename "$deb")"
+  if ! lintian --fail-on error,warning --display-info "$deb"; then
+    echo "error: lintian finds errors or warnings in $deb" >&2
+    exit 1
+  fi
+  say "lintian: no error, no warning"
 }
 
 case "${1:-}" in
@@ -182,6 +192,8 @@ case "${1:-}" in
     configure_and_build "${EVERYTHING[@]}"
     build_sanitized
     run_tests
+    # From the build the tests ran on: CPack only installs it and packs it.
+    make_package
     run_fuzzers
     ;;
   run)

@@ -123,8 +123,9 @@ int CreateTemporary(const std::string& path, std::string& name) {
 void ShareLike(int fd, const struct stat& like, mode_t mode) {
     if (fchown(fd, like.st_uid, like.st_gid) != 0) {
         // A user cannot give files away: the file becomes theirs, but a member of its
-        // group keeps the group, so the other members can still save.
-        static_cast<void>(fchown(fd, static_cast<uid_t>(-1), like.st_gid));
+        // group keeps the group, so the other members can still save. Should that fail
+        // too (not a member), the file is simply the user's.
+        [[maybe_unused]] const int grouped = fchown(fd, static_cast<uid_t>(-1), like.st_gid);
     }
     static_cast<void>(fchmod(fd, mode));
 }

@@ -19,6 +19,7 @@
 #include "shell/options.h"
 #include "shell/session_end.h"
 #include "shell/unit1.h"
+#include "shell/version.h"
 
 namespace zonky {
 
@@ -26,6 +27,8 @@ namespace zonky {
 inline void SetUpApplication() {
     // No display name: Qt would append it to every window's caption.
     QApplication::setApplicationName("zonkymosaro");
+    // A Wayland desktop finds the window's entry and icon by this name.
+    QApplication::setDesktopFileName(QString::fromUtf8(kApplicationId));
     QApplication::setWindowIcon(QIcon(":/icons/zonkymosaro-32.png"));
     // The window closes through its closing sequence, which ends the program itself.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -19,7 +19,8 @@ std::atomic<int> signalPipe{-1};
 extern "C" void OnSessionEnd(int signal) {
     const int saved = errno;
     const auto byte = static_cast<unsigned char>(signal);
-    static_cast<void>(write(signalPipe.load(), &byte, 1));
+    // A full pipe already tells of a signal.
+    [[maybe_unused]] const ssize_t told = write(signalPipe.load(), &byte, 1);
     // Should the window's thread be held (a sound played to its end, a lock waited for), the
     // alarm ends the program anyway; what was kept until then is on the disk.
     alarm(SessionEnd::kLongestWaitSeconds);

@@ -12,9 +12,12 @@
 # program missing from the machine fails at once, naming the package that brings it.
 set -eu
 
-APP_ID=org.example.zonkymosaro
-DESKTOP_FILE=share/applications/zonkymosaro.desktop
+APP_ID=io.github.zonkymosaro.ZonkyMosaro
+DESKTOP_FILE=share/applications/$APP_ID.desktop
 METAINFO_FILE=share/metainfo/$APP_ID.metainfo.xml
+MIME_FILE=share/mime/packages/zonkymosaro-replay.xml
+DOC_DIR=share/doc/zonkymosaro
+MAN_PAGES="share/man/man6/zonkymosaro.6.gz share/man/man6/zonkymosaro-launcher.6.gz"
 ICON_SIZES="16 24 32 48 64 128 256"
 NEEDS_TABLE=$(cd "$(dirname "$0")/../../tools" && pwd)/needs.tsv
 
@@ -56,13 +59,17 @@ need() {
 }
 
 expected_files() {
-    echo bin/zonkymosaro
-    echo bin/zonkymosaro-launcher
+    echo games/zonkymosaro
+    echo games/zonkymosaro-launcher
     echo "$DESKTOP_FILE"
-    for size in $ICON_SIZES; do echo "share/icons/hicolor/${size}x$size/apps/zonkymosaro.png"; done
-    echo share/icons/hicolor/scalable/apps/zonkymosaro.svg
+    for size in $ICON_SIZES; do echo "share/icons/hicolor/${size}x$size/apps/$APP_ID.png"; done
+    echo "share/icons/hicolor/scalable/apps/$APP_ID.svg"
     echo "$METAINFO_FILE"
-    echo share/mime/packages/zonkymosaro-replay.xml
+    echo "$MIME_FILE"
+    for page in $MAN_PAGES; do echo "$page"; done
+    echo "$DOC_DIR/copyright"
+    echo "$DOC_DIR/changelog.Debian.gz"
+    echo share/lintian/overrides/zonkymosaro
 }
 
 # The width and height a PNG's header gives, as "W H".
@@ -81,6 +88,46 @@ desktop_exec_path() {
     esac
 }
 
+# Fails unless FILE holds the line LINE exactly, leading blanks aside.
+holds_line() {
+    sed 's/^[[:space:]]*//' "$1" | grep -qxF -- "$2" || fail "$1 lacks the line: $2"
+}
+
+# One name everywhere the desktop looks the program up; every installed program, the replay
+# type and the licence the copyright file gives announced to software centres.
+check_identity() {
+    metainfo=$1/$METAINFO_FILE
+    holds_line "$1/$DESKTOP_FILE" "Icon=$APP_ID"
+    holds_line "$metainfo" "<id>$APP_ID</id>"
+    holds_line "$metainfo" "<launchable type=\"desktop-id\">$APP_ID.desktop</launchable>"
+    holds_line "$1/$MIME_FILE" "<generic-icon name=\"$APP_ID\"/>"
+    for program in "$1"/games/*; do
+        holds_line "$metainfo" "<binary>${program##*/}</binary>"
+    done
+    for type in $(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' "$1/$MIME_FILE"); do
+        holds_line "$metainfo" "<mediatype>$type</mediatype>"
+        grep -q "^MimeType=\(.*;\)\?$type;" "$1/$DESKTOP_FILE" || fail "the entry does not open $type"
+    done
+    licence=$(sed -n '/^Files: \*$/,/^$/s/^License: //p' "$1/$DOC_DIR/copyright")
+    [ -n "$licence" ] || fail "the copyright file gives no licence for Files: *"
+    holds_line "$metainfo" "<project_license>$licence</project_license>"
+}
+
+# A manual page for every program, and one version in the changelog and the metainfo.
+check_documents() {
+    need gzip
+    for program in "$1"/games/*; do
+        page=$1/share/man/man6/${program##*/}.6.gz
+        gzip -dc "$page" | grep -q '^\.TH ' || fail "$page is not a compressed manual page"
+    done
+    changelog=$(gzip -dc "$1/$DOC_DIR/changelog.Debian.gz" | head -n 1)
+    release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$1/$METAINFO_FILE" | head -n 1)
+    case "$changelog" in
+    "zonkymosaro ($release-"*) ;;
+    *) fail "the changelog's newest entry, '$changelog', is not of the release $release" ;;
+    esac
+}
+
 check_tree() {
     tree=$1
     prefix=$2
@@ -95,29 +142,30 @@ check_tree() {
         fail "the installed files differ from the expected list"
     fi
 
-    for program in bin/zonkymosaro bin/zonkymosaro-launcher; do
+    for program in games/zonkymosaro games/zonkymosaro-launcher; do
         [ -x "$tree/$program" ] || fail "$program is not executable"
     done
-    [ "$(head -c 4 "$tree/bin/zonkymosaro" | od -An -c | tr -d ' ')" = "177ELF" ] ||
-        fail "bin/zonkymosaro is not an ELF program"
-    [ "$(head -n 1 "$tree/bin/zonkymosaro-launcher")" = "#!/bin/sh" ] ||
+    [ "$(head -c 4 "$tree/games/zonkymosaro" | od -An -c | tr -d ' ')" = "177ELF" ] ||
+        fail "games/zonkymosaro is not an ELF program"
+    [ "$(head -n 1 "$tree/games/zonkymosaro-launcher")" = "#!/bin/sh" ] ||
         fail "the launcher is not a POSIX shell script"
 
     for size in $ICON_SIZES; do
-        icon=share/icons/hicolor/${size}x$size/apps/zonkymosaro.png
+        icon=share/icons/hicolor/${size}x$size/apps/$APP_ID.png
         [ "$(png_size "$tree/$icon")" = "$size $size" ] ||
             fail "$icon is $(png_size "$tree/$icon"), not $size x $size"
     done
-    grep -q '<svg' "$tree/share/icons/hicolor/scalable/apps/zonkymosaro.svg" ||
+    grep -q '<svg' "$tree/share/icons/hicolor/scalable/apps/$APP_ID.svg" ||
         fail "the scalable icon is not an SVG picture"
 
     exec_path=$(desktop_exec_path "$tree/$DESKTOP_FILE")
-    [ "$exec_path" = "$prefix/bin/zonkymosaro-launcher" ] ||
-        fail "the desktop entry starts '$exec_path', not $prefix/bin/zonkymosaro-launcher"
-    grep -qx 'Icon=zonkymosaro' "$tree/$DESKTOP_FILE" || fail "the entry names another icon"
+    [ "$exec_path" = "$prefix/games/zonkymosaro-launcher" ] ||
+        fail "the desktop entry starts '$exec_path', not $prefix/games/zonkymosaro-launcher"
     for key in 'Name' 'Name\[ru\]' 'Comment' 'Comment\[ru\]'; do
         grep -q "^$key=." "$tree/$DESKTOP_FILE" || fail "the entry has no $key"
     done
+    check_identity "$tree"
+    check_documents "$tree"
     echo "the tree holds the $(echo "$expected" | wc -l) expected files; Exec is $exec_path"
 }
 
@@ -131,10 +179,11 @@ check_desktop() {
 
 check_appstream() {
     need appstreamcli
-    # --no-net: the screenshot's and home page's addresses are not fetched.
-    appstreamcli validate --no-net --strict --explain "$1/$METAINFO_FILE"
+    # --no-net: the screenshot's and home page's addresses are not fetched. Pedantic hints
+    # are shown; --strict fails on any other issue.
+    appstreamcli validate --no-net --strict --pedantic --explain "$1/$METAINFO_FILE"
     # The tree check also matches the metainfo with the desktop entry it names.
-    appstreamcli validate-tree --no-net --strict --explain "$1"
+    appstreamcli validate-tree --no-net --strict --pedantic --explain "$1"
 }
 
 # Starts the launcher from / with the environment given, waits for the game to run, and
@@ -179,8 +228,8 @@ launch_refused() {
 
 check_launcher() {
     tree=$(cd "$1" && pwd -P)
-    launcher=$tree/bin/zonkymosaro-launcher
-    program=$tree/bin/zonkymosaro
+    launcher=$tree/games/zonkymosaro-launcher
+    program=$tree/games/zonkymosaro
     need env mkdir dirname readlink
     mkdir -m 700 "$work/runtime" "$work/home"
     home=$work/home
@@ -203,7 +252,7 @@ check_launcher() {
     ln -s "$launcher" "$work/links/zonkymosaro-launcher"
     launcher=$work/links/zonkymosaro-launcher
     launch_in "$work/data/zonkymosaro" HOME="$home" XDG_DATA_HOME="$work/data"
-    launcher=$tree/bin/zonkymosaro-launcher
+    launcher=$tree/games/zonkymosaro-launcher
 
     launch_refused "neither XDG_DATA_HOME nor HOME is set"
     : >"$work/a-file"
@@ -217,7 +266,7 @@ check_launcher() {
 check_entry() {
     need gio env
     tree=$(cd "$1" && pwd -P)
-    program=$tree/bin/zonkymosaro
+    program=$tree/games/zonkymosaro
     mkdir -m 700 "$work/runtime" "$work/home"
     records=$work/data/zonkymosaro
     (cd / && exec env -i PATH="$PATH" HOME="$work/home" XDG_DATA_HOME="$work/data" \
