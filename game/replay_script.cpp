@@ -471,16 +471,19 @@ std::string KeptHeaderText(const ReplayHeader& h) {
 namespace {
 
 // Reads every step of `replay` once, keeping none: a file that is no replay is told before
-// anything plays, and memory holds the text alone.
+// anything plays, and memory holds the text alone. `done` judges the end: the last step,
+// nothing when no call came.
 template <typename Done>
 ReplayParse ReadAllSteps(Replay& replay, Done done) {
     ReplayParse parse;
     ReplaySteps steps(replay);
     std::vector<std::uint64_t> draws;
     std::optional<ReplayStep> last;
+    bool called = false;
     try {
         while (std::optional<ReplayStep> step = steps.Next(draws)) {
             last = step;
+            called = called || IsCall(*step);
             draws.clear();
         }
     } catch (const LineTooLong& error) {
@@ -495,7 +498,7 @@ ReplayParse ReadAllSteps(Replay& replay, Done done) {
         return parse;
     }
     parse.line = steps.line();
-    done(parse, last);
+    done(parse, called ? last : std::nullopt);
     if (parse.problem == ReplayProblem::None) parse.replay = std::move(replay);
     return parse;
 }

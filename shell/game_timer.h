@@ -10,10 +10,12 @@ namespace zonky {
 
 class GameTimer {
   public:
-    explicit GameTimer(std::function<void()> tick) {
+    explicit GameTimer(std::function<void()> tick) : tick_(std::move(tick)) {
         timer_.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer_, &QTimer::timeout, std::move(tick));
+        QObject::connect(&timer_, &QTimer::timeout, [this] { tick_(); });
     }
+    // One tick now, as the period's end brings it.
+    void Fire() { tick_(); }
     void SetInterval(int ms) {
         if (ms != timer_.interval()) timer_.setInterval(ms);
     }
@@ -27,6 +29,7 @@ class GameTimer {
     bool Enabled() const { return timer_.isActive(); }
 
   private:
+    std::function<void()> tick_;
     QTimer timer_;
 };
 

@@ -553,6 +553,15 @@ void TMainForm::WriteKept(bool durable) {
     keepTimer_.stop();
     keepBuffer_.clear();
     recorder_.TakeUnkept(keepBuffer_);
+    // Where the game stands at each landing, so that a file that parts from its game (damaged,
+    // another version's) is known as such before it is continued.
+    if (durable && recorder_.Recording()) {
+        ReplayStep check;
+        check.kind = ReplayStep::Check;
+        check.tally = TallyOf(game_.state);
+        AppendStepLine(keepBuffer_, check);
+        keepBuffer_ += '\n';
+    }
     keeper_.Append(keepBuffer_, durable);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "game/game.h"
 #include "game/movement.h"
@@ -19,8 +20,9 @@ struct CountingClock : Clock {
     std::int64_t NowMs() override { return now += 7; }
 };
 
-// Plays random games; the recorder, when given, observes them and hands on the draws.
-void PlayGames(bool recorded) {
+// Plays random games; the recorder, when given, observes them and hands on the draws, and
+// when they are kept, hands out the lines of every call as the window keeps them on disk.
+void PlayGames(bool recorded, bool kept = false) {
     NullHost host;
     SystemRandom system(2024);
     CountingClock clock;
@@ -38,6 +40,8 @@ void PlayGames(bool recorded) {
     constexpr int kKeys[] = {kKeyLeft, kKeyRight, kKeyUp, kKeyDown, kKeySpace, kKeyEscape};
     int games = 0;
     long allocations = 0;
+    std::string lines;
+    lines.reserve(16 * 1024);
     {
         const Counting counting;
         for (int mode : {kClassic, kDedadidavaza, kZonky}) {
@@ -54,6 +58,10 @@ void PlayGames(bool recorded) {
                 } else {
                     game.Edit1KeyDown(kKeyEscape, {});
                     game.Pause1Click();
+                }
+                if (kept) {
+                    lines.clear();
+                    recorder.TakeUnkept(lines);
                 }
                 if (!game.state.Running && !game.state.Paused) {
                     ++games;
@@ -73,6 +81,10 @@ TEST(Allocation, PlayingGamesNeverAllocates) {
 
 TEST(Allocation, RecordingGamesNeverAllocates) {
     PlayGames(true);
+}
+
+TEST(Allocation, KeepingGamesNeverAllocates) {
+    PlayGames(true, true);
 }
 
 // A replay is read whole before it plays, but its steps are not kept: a hostile file of

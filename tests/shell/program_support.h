@@ -75,19 +75,30 @@ class ModalAnswers {
 struct ProgramInTempDir {
     explicit ProgramInTempDir(bool madeWhenNeeded = false) : previous(QDir::currentPath()) {
         QDir::setCurrent(dir.path());
-        windows = std::make_unique<::zonky::Program>();
-        form = &windows->MainForm;
-        Form2 = &windows->Form2;
-        if (madeWhenNeeded) return;
-        const Dialogs dialogs = windows->AllDialogs();
-        InputName = dialogs.InputName;
-        HiScoreForm = dialogs.HiScoreForm;
+        Open(madeWhenNeeded);
+    }
+    // The program ends at once, as a kill ends it: no closing sequence runs, and what it
+    // keeps on the disk stays as it was. Then it starts again in the same folder.
+    void KillAndStartAgain(bool madeWhenNeeded = false) {
+        windows.reset();
+        Open(madeWhenNeeded);
     }
     ~ProgramInTempDir() {
         windows.reset();
         QDir::setCurrent(previous);
     }
     QString File(const char* name) const { return dir.filePath(name); }
+    void Open(bool madeWhenNeeded) {
+        windows = std::make_unique<::zonky::Program>();
+        form = &windows->MainForm;
+        Form2 = &windows->Form2;
+        InputName = nullptr;
+        HiScoreForm = nullptr;
+        if (madeWhenNeeded) return;
+        const Dialogs dialogs = windows->AllDialogs();
+        InputName = dialogs.InputName;
+        HiScoreForm = dialogs.HiScoreForm;
+    }
 
     QTemporaryDir dir;
     QString previous;
