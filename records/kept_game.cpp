@@ -81,6 +81,62 @@ void GameKeeper::GiveUp() {
     Discard();
 }
 
+namespace {
+// Room for what waits between two writes; a game's first lines may ask for more, once.
+constexpr std::size_t kLinesRoom = 16 * 1024;
+}  // namespace
+
+GameKeeping::GameKeeping(ReplayRecorder& recorder, const GameState& state, std::string folder,
+                         const LockCalls& calls)
+    : recorder_(recorder), state_(state), keeper_(std::move(folder), calls) {
+    lines_.reserve(kLinesRoom);
+}
+
+bool GameKeeping::NewGame() const {
+    return recorder_.GameNumber() != game_ && (recorder_.Recording() || recorder_.Finished());
+}
+
+void GameKeeping::Begin(std::string_view stamp, std::string_view program, std::string_view date) {
+    game_ = recorder_.GameNumber();
+    ReplayHeader header;
+    header.program = std::string(program);
+    header.mode = state_.GameMode;
+    header.date = std::string(date);
+    keeper_.Begin(stamp, header.mode, KeptHeaderText(header));
+    Flush(true);
+}
+
+bool GameKeeping::AfterCall() {
+    if (!keeper_.Keeping()) return false;
+    const bool landed = state_.NeedPiece && !needPiece_;
+    const bool paused = state_.Paused != paused_;
+    needPiece_ = state_.NeedPiece;
+    paused_ = state_.Paused;
+    if (landed || paused) {
+        Flush(true);
+        return false;
+    }
+    return state_.Running || !recorder_.OnlyTicksUnkept();
+}
+
+void GameKeeping::Flush(bool durable) {
+    if (!keeper_.Keeping()) return;
+    lines_.clear();
+    recorder_.TakeUnkept(lines_);
+    if (durable && recorder_.Recording()) {
+        ReplayStep check;
+        check.kind = ReplayStep::Check;
+        check.tally = TallyOf(state_);
+        AppendStepLine(lines_, check);
+        lines_ += '\n';
+    }
+    keeper_.Append(lines_, durable);
+}
+
+void GameKeeping::Recorded(int avatar, std::string_view name) {
+    keeper_.Append(RecordedLine(avatar, name), true);
+}
+
 KeptFile::~KeptFile() {
     if (fd_ >= 0) close(fd_);
 }

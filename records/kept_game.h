@@ -52,6 +52,43 @@ class GameKeeper {
     int fd_ = -1;
 };
 
+class ReplayRecorder;
+
+// The game a recorder records, kept on disk as the window's calls go: a game started gets a
+// file of its own; its start and end, a landing and a pause reach the disk at once, durably,
+// with where the game stands then (a check, so a file that parts from its game is known);
+// the rest waits for Flush, which the window calls within a second; ticks of a game standing
+// still change nothing and wait for the next call that does.
+class GameKeeping {
+  public:
+    GameKeeping(ReplayRecorder& recorder, const GameState& state,
+                std::string folder = kReplayFolderName, const LockCalls& calls = SystemLockCalls());
+
+    // The recorder records a game (or has just ended one) this keeping has no file for.
+    bool NewGame() const;
+    // Gives that game its file, named from `stamp`, its header naming `program` and `date`.
+    void Begin(std::string_view stamp, std::string_view program, std::string_view date);
+    // After every call into the game. True when lines wait for Flush.
+    bool AfterCall();
+    // Writes what waits; `durable`: on the disk before it returns.
+    void Flush(bool durable);
+    // The game's result is in the best-players file now: a kill from here on must not enter
+    // it again.
+    void Recorded(int avatar, std::string_view name);
+    // The game's end is kept elsewhere now (its replay): its file goes.
+    void Discard() { keeper_.Discard(); }
+    bool Keeping() const { return keeper_.Keeping(); }
+
+  private:
+    ReplayRecorder& recorder_;
+    const GameState& state_;
+    GameKeeper keeper_;
+    std::string lines_;  // room for what waits, reserved once
+    std::uint64_t game_ = 0;
+    bool needPiece_ = false;  // as the game stood when last looked at
+    bool paused_ = false;
+};
+
 // A kept game's file left by a copy no longer running, held (locked) by this copy from the
 // moment it is found, so no other copy starting now takes it too.
 class KeptFile {

@@ -33,9 +33,6 @@ namespace zonky {
 
 namespace {
 
-// Room for the lines of any one call; a game's first lines, and a level's check, may ask for
-// more once.
-constexpr std::size_t kKeepBufferBytes = 16 * 1024;
 // A kill, a power cut, loses at most this much of a game's play.
 constexpr int kKeepEveryMs = 1000;
 
@@ -78,7 +75,8 @@ TMainForm::TMainForm(std::uint32_t seed)
       renderer_(game_.state, LoadPictures()),
       Timer1([this] {
           if (!Watching()) Run([this] { game_.Timer1Timer(); });
-      }) {
+      }),
+      keeping_(recorder_, game_.state) {
     setWindowTitle("Zonky Mosaro");
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -118,12 +116,9 @@ TMainForm::TMainForm(std::uint32_t seed)
                                          ReplayText(ReplayTextId::Diverged, settings().UiLanguage));
                              }});
     setAcceptDrops(true);
-    keepBuffer_.reserve(kKeepBufferBytes);
     keepTimer_.setSingleShot(true);
     keepTimer_.setInterval(kKeepEveryMs);
-    connect(&keepTimer_, &QTimer::timeout, this, [this] {
-        if (keeper_.Keeping()) WriteKept(false);
-    });
+    connect(&keepTimer_, &QTimer::timeout, this, [this] { keeping_.Flush(false); });
 }
 
 TMainForm::~TMainForm() = default;
@@ -347,8 +342,7 @@ void TMainForm::RunGameOver(const GameResult& result) {
     entered_.emplace(dialogs_.InputName->PlayerName().toStdString(),
                      dialogs_.InputName->PlayerAvatar());
     // Once it is in the file, a kill before the replay is kept must not enter it again.
-    if (record.save && record.save->Written())
-        keeper_.Append(RecordedLine(entered_->second, entered_->first), true);
+    if (record.save && record.save->Written()) keeping_.Recorded(entered_->second, entered_->first);
     // Kept before the table is shown, so the new row offers its game at once.
     KeepReplay();
     dialogs_.HiScoreForm->ShowTab(result.GameMode);
@@ -428,7 +422,7 @@ void TMainForm::KeepReplay() {
     header.result = recorder_.FinishedHeader().result;
     // A replay that cannot be written is simply not kept; the game and records go on.
     replayStore_.Save(text, header, Stamp(now), hiScores_);
-    keeper_.Discard();
+    keeping_.Discard();
 }
 
 std::optional<std::string> TMainForm::ReplayOfRow(int mode, int k) const {
@@ -525,44 +519,15 @@ bool TMainForm::OpenDropped(const QMimeData& data) {
 // Keeping a game in progress.
 
 void TMainForm::KeepGame(bool durable) {
-    if (recorder_.GameNumber() != keptGame_ && (recorder_.Recording() || recorder_.Finished())) {
-        keptGame_ = recorder_.GameNumber();
+    if (keeping_.NewGame()) {
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        ReplayHeader header;
-        header.program = std::string(kProgramVersion);
-        header.mode = game_.state.GameMode;
-        header.date = now.toString(Qt::ISODate).toStdString();
-        keeper_.Begin(Stamp(now), header.mode, KeptHeaderText(header));
-        durable = true;
+        keeping_.Begin(Stamp(now), kProgramVersion, now.toString(Qt::ISODate).toStdString());
     }
-    if (!keeper_.Keeping()) return;
-    const GameState& s = game_.state;
-    durable = durable || (s.NeedPiece && !keptNeedPiece_) || s.Paused != keptPaused_;
-    keptNeedPiece_ = s.NeedPiece;
-    keptPaused_ = s.Paused;
-    if (durable) {
-        WriteKept(true);
-        return;
-    }
-    // The rest within a second, in one write; ticks of a game standing still change nothing
-    // and wait for the next call that does, so a night's pause adds nothing to the file.
-    if (!keepTimer_.isActive() && (s.Running || !recorder_.OnlyTicksUnkept())) keepTimer_.start();
-}
-
-void TMainForm::WriteKept(bool durable) {
-    keepTimer_.stop();
-    keepBuffer_.clear();
-    recorder_.TakeUnkept(keepBuffer_);
-    // Where the game stands at each landing, so that a file that parts from its game (damaged,
-    // another version's) is known as such before it is continued.
-    if (durable && recorder_.Recording()) {
-        ReplayStep check;
-        check.kind = ReplayStep::Check;
-        check.tally = TallyOf(game_.state);
-        AppendStepLine(keepBuffer_, check);
-        keepBuffer_ += '\n';
-    }
-    keeper_.Append(keepBuffer_, durable);
+    if (durable) keeping_.Flush(true);
+    if (durable || !keeping_.AfterCall())
+        keepTimer_.stop();
+    else if (!keepTimer_.isActive())
+        keepTimer_.start();  // the rest within a second, in one write
 }
 
 void TMainForm::KeepForLater() {

@@ -99,7 +99,6 @@ class TMainForm : public QMainWindow {
     // A logout is coming: what must be saved is saved now, and a close from the session
     // ends the program without the closing sequence's dialogs, its game kept for later.
     void CommitData();
-    GameKeeper& keeper() { return keeper_; }
     // Whether all the game has been is in its kept file (tests).
     bool KeptUpToDate() const { return !keepTimer_.isActive(); }
 
@@ -154,7 +153,6 @@ class TMainForm : public QMainWindow {
     // Puts what the game recorded since the last time into its kept file; durable at the
     // game's start and end, at a landing and at a pause.
     void KeepGame(bool durable);
-    void WriteKept(bool durable);
     // Plays a kept game at once in this window, nothing shown nor heard on the way, and goes
     // on recording it.
     void RebuildInWindow(const Replay& kept);
@@ -168,6 +166,7 @@ class TMainForm : public QMainWindow {
     Game game_;
     Renderer renderer_;
     GameTimer Timer1;
+    GameKeeping keeping_;  // the game in progress, on disk as it goes
     SoundPlayer sound_;
     HiScoreTable hiScores_;
     HiScoreFile hiScoreFile_;
@@ -182,11 +181,6 @@ class TMainForm : public QMainWindow {
     ReplayStore replayStore_;
     std::optional<std::pair<std::string, int>> entered_;  // name and avatar of the last record
     std::unique_ptr<ReplayPlayer> player_;
-    GameKeeper keeper_;
-    std::string keepBuffer_;      // room for the lines of a call, reserved once
-    std::uint64_t keptGame_ = 0;  // the recorder's game the keeper's file holds
-    bool keptNeedPiece_ = false;  // as the last lines kept left the game
-    bool keptPaused_ = false;
     QTimer keepTimer_;            // what is not durable is written within a second
     bool restoring_ = false;      // a kept game is being rebuilt: nothing to show
     bool sessionEnding_ = false;  // the session asked to save: a close ends at once
