@@ -62,8 +62,13 @@ std::string EndToEnd::PassWelcome(const std::string& welcomeTitle) {
     Shot("welcome");
     x_->Focus(welcome);
     Keys({"Return"});
-    Expect([](const Json& d) { return d["window"]["visible"].boolean && d["modal"].text.empty(); },
-           "the main window after the welcome dialog");
+    // A game a killed copy left is offered over the main window at once.
+    Expect(
+        [](const Json& d) {
+            return d["window"]["visible"].boolean &&
+                   (d["modal"].text.empty() || d["modal"].text == "QMessageBox");
+        },
+        "the main window after the welcome dialog");
     const std::string main = x_->WaitForWindow("^Zonky Mosaro$");
     EXPECT_NE(main, "");
     x_->Focus(main);

@@ -5,9 +5,11 @@
 //   zonkymosaro-e2e CONTROL_FIFO ANSWER_FIFO
 //
 // Every line written to CONTROL_FIFO is one command and gets one answer line on
-// ANSWER_FIFO: `dump` answers a JSON object; `set`, `piece` and `state` (as zonky-replay
-// reads them) change the game and answer "ok"; `late-in-level` and `last-piece` make the
-// falling piece the last of its level or of the game; anything else answers "error: ...".
+// ANSWER_FIFO: `dump` answers a JSON object; `hold` stops the game's timer; `commit-data`
+// does what a session manager's request to save before a logout does; `set`, `piece` and
+// `state` (as zonky-replay reads them) change the game and answer "ok"; `late-in-level` and
+// `last-piece` make the falling piece the last of its level or of the game; anything else answers
+// "error: ...".
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -73,6 +75,8 @@ std::string Dump(const Windows& w) {
     json.Int(form.timer().Interval());
     json.Key("timerEnabled");
     json.Bool(form.timer().Enabled());
+    json.Key("keptUpToDate");
+    json.Bool(form.KeptUpToDate());
 
     json.Key("menuTitle");
     json.String(Utf8(form.Game1->title()));
@@ -180,6 +184,16 @@ class ControlChannel {
         if (words.empty()) return "error: empty command";
         if (words[0] == "dump") return Dump(windows_);
         TMainForm& form = *windows_.MainForm;
+        // Nothing moves from here on: the game stands as a dump shows it.
+        if (words[0] == "hold") {
+            form.timer().SetEnabled(false);
+            return "ok";
+        }
+        // What a session manager's request to save does before a logout.
+        if (words[0] == "commit-data") {
+            form.CommitData();
+            return "ok";
+        }
         GameState& state = form.game().state;
         // Jumps ahead for the soak, taken only while a piece falls: before a game's first
         // piece no next piece exists yet, and a level's count means pieces already played.

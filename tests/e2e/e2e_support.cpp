@@ -422,6 +422,10 @@ std::optional<Json> GameProgram::WaitFor(const std::function<bool(const Json&)>&
     return found;
 }
 
+void GameProgram::Signal(int signal) const {
+    if (process_.pid() > 0) kill(process_.pid(), signal);
+}
+
 std::string GameProgram::Stderr() const {
     std::ifstream in(stderr_);
     std::ostringstream text;

@@ -104,6 +104,8 @@ class GameProgram {
     ~GameProgram();
 
     bool Running() { return process_.Running(); }
+    // Sends the program a signal, as a kill, a logout or a terminal does.
+    void Signal(int signal) const;
     std::optional<int> WaitExit(milliseconds timeout = kTimeout) {
         return process_.WaitExit(timeout);
     }
