@@ -346,11 +346,21 @@ std::string StepLine(const ReplayStep& step) {
     return line;
 }
 
-std::string HeaderText(const ReplayHeader& h) {
-    std::string text = std::string(kReplayMagic) + std::to_string(kReplayFormat) + "\n";
+namespace {
+
+// The lines every header starts with, after its own first line.
+std::string HeaderStart(std::string_view magic, const ReplayHeader& h) {
+    std::string text = std::string(magic) + std::to_string(kReplayFormat) + "\n";
     text += "# program: " + h.program + "\n";
     text += "# mode: " + std::to_string(h.mode) + "\n";
     text += "# date: " + h.date + "\n";
+    return text;
+}
+
+}  // namespace
+
+std::string HeaderText(const ReplayHeader& h) {
+    std::string text = HeaderStart(kReplayMagic, h);
     // A name is one line of the player's own words: no line end may break the header.
     std::string player;
     for (char c : h.player) player += c == '\n' || c == '\r' ? ' ' : c;
@@ -461,11 +471,7 @@ PlayedAtOnce PlayAtOnce(Game& game, ScriptedRandom& draws, const Replay& replay)
 }
 
 std::string KeptHeaderText(const ReplayHeader& h) {
-    std::string text = std::string(kKeptMagic) + std::to_string(kReplayFormat) + "\n";
-    text += "# program: " + h.program + "\n";
-    text += "# mode: " + std::to_string(h.mode) + "\n";
-    text += "# date: " + h.date + "\n";
-    return text;
+    return HeaderStart(kKeptMagic, h);
 }
 
 namespace {

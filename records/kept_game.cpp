@@ -28,6 +28,15 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Deletes a file this copy holds open and locked: the name goes before the lock does, so no
+// copy looking meanwhile can take it.
+void RemoveHeld(const std::string& path, int& fd) {
+    if (fd < 0) return;
+    unlink(path.c_str());
+    close(fd);
+    fd = -1;
+}
+
 struct StillClock : Clock {
     std::int64_t NowMs() override { return 0; }
 };
@@ -57,7 +66,7 @@ void GameKeeper::Begin(std::string_view stamp, int mode, std::string_view header
     // Held while the game is played: a copy starting meanwhile leaves it alone.
     const LockTry lock = TryLock(fd_, calls_);
     if (lock != LockTry::Locked && lock != LockTry::Impossible) {
-        GiveUp();
+        Discard();
         return;
     }
     Append(header, true);
@@ -66,19 +75,11 @@ void GameKeeper::Begin(std::string_view stamp, int mode, std::string_view header
 void GameKeeper::Append(std::string_view lines, bool durable) {
     if (fd_ < 0 || (lines.empty() && !durable)) return;
     // A file that missed a part would bring back another game than the one played.
-    if (!WriteAll(fd_, lines) || (durable && fdatasync(fd_) != 0)) GiveUp();
+    if (!WriteAll(fd_, lines) || (durable && fdatasync(fd_) != 0)) Discard();
 }
 
 void GameKeeper::Discard() {
-    if (fd_ < 0) return;
-    // Gone before the lock is given up, so no copy starting now can take it.
-    unlink(path_.c_str());
-    close(fd_);
-    fd_ = -1;
-}
-
-void GameKeeper::GiveUp() {
-    Discard();
+    RemoveHeld(path_, fd_);
 }
 
 namespace {
@@ -147,10 +148,7 @@ KeptFile::KeptFile(KeptFile&& other) noexcept
 }
 
 void KeptFile::Remove() {
-    if (fd_ < 0) return;
-    unlink(path_.c_str());
-    close(fd_);
-    fd_ = -1;
+    RemoveHeld(path_, fd_);
 }
 
 void KeptFile::SetAside() {

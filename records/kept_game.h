@@ -45,7 +45,6 @@ class GameKeeper {
     const std::string& path() const { return path_; }
 
   private:
-    void GiveUp();
     std::string folder_;
     LockCalls calls_;
     std::string path_;

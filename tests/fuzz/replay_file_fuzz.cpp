@@ -1,4 +1,5 @@
-// Any bytes in the place of a replay file, as a friend's file or a damaged one may hold:
+// Any bytes in the place of a replay file, as a friend's file or a damaged one may hold, or
+// of a kept game, as a kill or a damaged disk may leave it:
 // the game's reader decides without crashing or reading out of bounds, a file it takes
 // plays in the game exactly as zonky-replay runs it, and the header it shows when listing
 // the folder is the header it plays.
@@ -26,7 +27,22 @@ std::int64_t TicksOf(const Replay& replay) {
     return ticks;
 }
 
+// Read as a kept game (the file a game in progress leaves after a kill): a file taken plays
+// at once on a game of its own, and only whole lines of it count.
+void CheckKept(const std::string& text) {
+    const ReplayParse kept = ParseKeptGame(text);
+    if (!kept.replay) return;
+    Require(kept.replay->text.empty() || kept.replay->text.back() == '\n',
+            "part of a line taken for the game");
+    if (TicksOf(*kept.replay) > kTicksPlayed) return;
+    NullHost host;
+    ScriptedRandom draws;
+    Game game(host, draws);
+    PlayAtOnce(game, draws, *kept.replay);
+}
+
 void Check(const std::string& text) {
+    CheckKept(text);
     ReplayParse parse = ParseReplay(text);
     const std::optional<ReplayHeader> header = ParseReplayHeader(text);
     if (!parse.replay) {
