@@ -35,6 +35,8 @@ namespace {
 
 // A kill, a power cut, loses at most this much of a game's play.
 constexpr int kKeepEveryMs = 1000;
+// How long after a session's request to save its close is taken for the logout's.
+constexpr int kSessionCloseWaitMs = 30000;
 
 // A file name's stamp: the time in UTC, to the millisecond, ordered as time goes.
 std::string Stamp(const QDateTime& utc) {
@@ -538,6 +540,8 @@ void TMainForm::CommitData() {
     sessionEnding_ = true;
     KeepForLater();
     hiScoreFile_.SavePending(hiScores_);
+    // Another program may cancel the logout: a close long after is the player's own again.
+    QTimer::singleShot(kSessionCloseWaitMs, this, [this] { sessionEnding_ = false; });
 }
 
 void TMainForm::RebuildInWindow(const Replay& kept) {
@@ -602,6 +606,8 @@ void TMainForm::OfferKeptGame() {
         if (recorded) {  // its result was entered before the kill: only its replay is missing
             entered_ = recorded;
             KeepReplay();
+            renderer_.ShowGameOverImage(true);
+            view_->Sync();
             return;
         }
         QMessageBox::information(this, "Zonky Mosaro", text(KeptTextId::Ended));
