@@ -248,6 +248,48 @@ TEST(Replay, AGamePausedForLongKeepsAReplayOfTheGamePlayed) {
     EXPECT_EQ(text.count("\nminimise\n"), 1) << text.toStdString();
 }
 
+// The folder is pruned as a game ends, judged by the records file as it is then: the game
+// behind a row another copy saved since this one started stays; so do a link, whatever it
+// leads to, and a file manager's copy, however old.
+TEST(Replay, AGamesEndKeepsAnotherCopysRowsAndAllThatIsNotItsOwn) {
+    Recorded p;  // started before the other copy saved its record
+    ReplayHeader row;
+    row.format = kReplayFormat;
+    row.mode = kZonky;
+    row.player = "Other";
+    row.avatar = 2;
+    row.result = {1234, 5, 3, 200, std::nullopt};
+    HiScoreTable table;
+    InsertHiScore(table, kZonky, row.result.score, row.result.level, "Other", row.avatar);
+    ASSERT_TRUE(SaveHiScores(table).Written());
+    ReplayStore store;
+    const std::string rowGame = *store.Save(HeaderText(row), row, "20200101-000000-000", table);
+    ReplayHeader other = row;
+    other.player.clear();
+    other.avatar = -1;
+    for (int k = 1; k <= 50; ++k) {
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "20200101-0001%02d-000", k);
+        store.Save(HeaderText(other), other, stamp, table);
+    }
+    const QDir folder(p.dir.filePath(kReplayFolderName));
+    QFile::copy(QString::fromStdString(rowGame), p.File("elsewhere.zmreplay"));
+    QFile::link("../elsewhere.zmreplay", folder.filePath("20200101-000000-001-3.zmreplay"));
+    QFile::copy(QString::fromStdString(rowGame),
+                folder.filePath("20200101-000000-000-3 (copy).zmreplay"));
+    ASSERT_EQ(p.Files().size(), 53);
+
+    p.Command(p.form->Classic1);
+    p.Ticks(3);
+    p.EndWithoutRecord();  // its replay is the 51st behind no row: the oldest such goes
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(rowGame)));
+    EXPECT_TRUE(QFileInfo(folder.filePath("20200101-000000-001-3.zmreplay")).isSymLink());
+    EXPECT_TRUE(QFile::exists(p.File("elsewhere.zmreplay")));
+    EXPECT_TRUE(QFile::exists(folder.filePath("20200101-000000-000-3 (copy).zmreplay")));
+    EXPECT_FALSE(QFile::exists(folder.filePath("20200101-000101-000-3.zmreplay")));
+    EXPECT_EQ(p.Files().size(), 53);
+}
+
 // A file dropped on the window plays; while a game runs, it is refused with a message.
 TEST(Replay, ADroppedFilePlaysOnlyWhileNoGameRuns) {
     Recorded p;
