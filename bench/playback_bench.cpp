@@ -1,10 +1,12 @@
-// What watching a replay costs: one recorded tick played in the real window, its calls,
-// drawing and paint included. A level-8 game at 8x plays 8 x 1000 / 110 = 73 ticks a second;
-// the "cpu share at 8x level 8" counter is that rate times the CPU time of one tick.
+// What watching a replay costs, and bringing a kept game back: one recorded tick played in the real
+// window, its calls, drawing and paint included. A level-8 game at 8x plays 8 x 1000 / 110 = 73
+// ticks a second; the "cpu share at 8x level 8" counter is that rate times the CPU time of one
+// tick.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "shell/program.h"
@@ -60,6 +62,29 @@ void BM_PlaybackTick(benchmark::State& state, Watched* watched) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// What bringing back a kept game costs: the whole recording played at once in the window, as
+// the start after a kill does. The counter tells the calls played a second, of which a game
+// at level 8 has some 15 000 (640 pieces of some 20 ticks and keys).
+void BM_RebuildKeptGame(benchmark::State& state, Watched* watched) {
+    TMainForm& form = watched->form;
+    QFile file(QString::fromStdString(watched->file));
+    file.open(QIODevice::ReadOnly);
+    const ReplayParse parse = ParseReplay(file.readAll().toStdString());
+    std::int64_t calls = 0;
+    ReplaySteps steps(*parse.replay);
+    std::vector<std::uint64_t> draws;
+    while (const std::optional<ReplayStep> step = steps.Next(draws))
+        if (IsCall(*step)) calls += step->kind == ReplayStep::Tick ? step->value : 1;
+    for (auto _ : state) {
+        form.RebuildInWindow(*parse.replay);
+        form.repaint();
+    }
+    state.counters["calls"] = static_cast<double>(calls);
+    state.counters["calls a second"] =
+        benchmark::Counter(static_cast<double>(calls) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
+}
+
 }  // namespace
 }  // namespace zonky
 
@@ -76,6 +101,8 @@ int main(int argc, char** argv) {
         program.MainForm.show();
         zonky::Watched watched{program.MainForm, zonky::RecordAGame(program.MainForm)};
         benchmark::RegisterBenchmark("BM_PlaybackTick", zonky::BM_PlaybackTick, &watched)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_RebuildKeptGame", zonky::BM_RebuildKeptGame, &watched)
             ->Unit(benchmark::kMillisecond);
         benchmark::RunSpecifiedBenchmarks();
     }

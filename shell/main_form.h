@@ -99,6 +99,9 @@ class TMainForm : public QMainWindow {
     // A logout is coming: what must be saved is saved now, and a close from the session
     // ends the program without the closing sequence's dialogs, its game kept for later.
     void CommitData();
+    // Plays a kept game at once in this window, nothing shown nor heard on the way, and goes
+    // on recording it.
+    void RebuildInWindow(const Replay& kept);
     // Whether all the game has been is in its kept file (tests).
     bool KeptUpToDate() const { return !keepTimer_.isActive(); }
 
@@ -153,9 +156,6 @@ class TMainForm : public QMainWindow {
     // Puts what the game recorded since the last time into its kept file; durable at the
     // game's start and end, at a landing and at a pause.
     void KeepGame(bool durable);
-    // Plays a kept game at once in this window, nothing shown nor heard on the way, and goes
-    // on recording it.
-    void RebuildInWindow(const Replay& kept);
 
     // The host and the game only keep references to each other and to the renderer, so they
     // may be bound before the renderer exists.
