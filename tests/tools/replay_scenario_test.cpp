@@ -141,8 +141,11 @@ TEST(ReplayScenario, ErrorsNameTheLineAndExitWithTwo) {
         {"state speed 3\n", "line 1: "},
         {"draws -1\n", "line 1: "},
         {"dump\n#" + std::string(70000, 'x') + "\ndump\n", "line 2: longer than 65536 bytes\n"},
-        // The game's bound of ticks, which a replay of weeks of ticks would pass.
+        // The game's bounds: the ticks of a game, which a replay of weeks of ticks would pass,
+        // and a replay's size.
         {"tick 2000000\n#\ntick 49000000\n", "line 3: more ticks than any game has\n"},
+        {"# Zonky Mosaro replay 1\n" + std::string(8 << 20, '\n') + std::string(8 << 20, '\n'),
+         "line 16777195: larger than any replay\n"},
         // Input is quoted short, with its control bytes made harmless.
         {"fly\x01\x1B[2J" + std::string(200, 'y') + "\n",
          "line 1: unknown command 'fly??[2J" + std::string(72, 'y') + "...'\n"},

@@ -291,14 +291,22 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, ReplaySess
     std::string line;
     std::string written;
     long lineNumber = 0;
+    bool replay = false;
+    std::size_t bytes = 0;
     while (true) {
         const LineRead read = ReadLine(in, line);
         if (read == LineRead::End) break;
         ++lineNumber;
-        // Replays come from other players: whatever follows the header, it writes no file.
-        if (lineNumber == 1 && line.starts_with(kReplayMagic)) session.RefuseWriting();
+        bytes += line.size() + 1;
+        // Replays come from other players: whatever follows the header, it writes no file,
+        // and it is bounded as the game bounds it.
+        if (lineNumber == 1 && line.starts_with(kReplayMagic)) {
+            replay = true;
+            session.RefuseWriting();
+        }
         try {
             if (read == LineRead::TooLong) throw LineTooLong();
+            if (replay && bytes > kMaxReplayBytes + 1) throw ReplayError("larger than any replay");
             session.Execute(line, written);
         } catch (const ReplayError& error) {
             out << written << std::flush;
