@@ -43,6 +43,12 @@ void GameView::Sync() {
     // Whatever the ratio, update what the change reaches on screen, not the picture's own
     // rectangle: at 1.5 a picture pixel spreads over its neighbours' screen pixels.
     if (!dirty.isEmpty()) update(Scaled().Over(Scaled().Reach(dirty)));
+    Tell();
+}
+
+void GameView::SpeakFrom(SpokenGame::Source source) {
+    InstallGameAccessibility();
+    spoken_ = std::make_unique<SpokenGame>(*this, std::move(source));
 }
 
 void GameView::paintEvent(QPaintEvent* event) {
