@@ -28,8 +28,9 @@ void EndToEnd::TearDown() {
     work_.reset();
 }
 
-void EndToEnd::Start(const std::vector<std::string>& wrapper) {
-    program_ = std::make_unique<GameProgram>(*x_, game_, work_->path(), wrapper);
+void EndToEnd::Start(const std::vector<std::string>& wrapper,
+                     const std::map<std::string, std::string>& env) {
+    program_ = std::make_unique<GameProgram>(*x_, game_, work_->path(), wrapper, env);
 }
 
 Json EndToEnd::Expect(const std::function<bool(const Json&)>& ready, const std::string& what,
