@@ -158,6 +158,23 @@ QString GameDescription(const SpokenFacts& facts) {
     return text + QLatin1Char('.');
 }
 
+QString NewsBetween(const SpokenFacts& was, const SpokenFacts& now) {
+    const std::uint8_t l = now.language;
+    if (now.phase != was.phase || now.player != was.player || now.speed != was.speed ||
+        now.replayPaused != was.replayPaused)
+        return GameDescription(now);
+    QStringList news;
+    if (now.level != was.level && now.level > 0)
+        news << SpokenText(SpokenId::NewLevel, l).arg(now.level);
+    if (now.lines > was.lines)
+        news << SpokenText(SpokenId::RowsCleared, l).arg(now.lines - was.lines) +
+                    QStringLiteral(": ") +
+                    SpokenText(SpokenId::Counters, l)
+                        .arg(QString::number(now.level), QString::number(now.score),
+                             QString::number(now.lines));
+    return news.join(QStringLiteral(". "));
+}
+
 namespace {
 
 const SpokenGame* SpokenOf(const QWidget* view) {
@@ -269,6 +286,21 @@ class NextPart : public AreaPart {
         return {};
     }
     QRect rect() const override { return OnScreen(view(), kPreviewRect); }
+};
+
+// What just happened: a notification, which readers speak as it shows.
+class NewsPart : public AreaPart {
+  public:
+    using AreaPart::AreaPart;
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name) return {};
+        const SpokenGame* spoken = SpokenOf(view());
+        return spoken ? spoken->News() : QString();
+    }
+    QRect rect() const override {
+        return OnScreen(view(), QRect(0, 0, kWindowWidth, kWindowHeight));
+    }
 };
 
 class WellTable;
@@ -429,6 +461,8 @@ class GameArea : public QAccessibleWidget {
                 return std::make_unique<NextPart>(widget()).release();
             case GamePart::Well:
                 return std::make_unique<WellTable>(widget()).release();
+            case GamePart::News:
+                return std::make_unique<NewsPart>(widget()).release();
             default:
                 return std::make_unique<CounterPart>(widget(), part).release();
         }
@@ -508,6 +542,12 @@ void SpokenGame::Tell() {
         changed.setFirstColumn(left);
         changed.setLastColumn(right);
         QAccessible::updateAccessibility(&changed);
+    }
+
+    if (const QString news = language ? QString() : NewsBetween(was, now); !news.isEmpty()) {
+        news_ = news;
+        Send(part(GamePart::News), QAccessible::NameChanged);
+        Send(part(GamePart::News), QAccessible::ObjectShow);
     }
     told_ = std::move(now);
 }

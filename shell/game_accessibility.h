@@ -58,10 +58,15 @@ QString CellWords(std::int32_t code, std::uint8_t language);  // "top and left q
 QString SpotName(const WellSpot& spot, std::uint8_t language);
 QString PieceWords(const PieceGrid& piece, std::int32_t color, std::uint8_t language);
 QString GameDescription(const SpokenFacts& facts);
+// What happened between two moments of the game, or empty: the game's start, pause, end or
+// replay's change of pace as its new description, rows cleared, a new level.
+QString NewsBetween(const SpokenFacts& was, const SpokenFacts& now);
 
-// The accessible parts of the game area, in the order a reader walks them.
-enum class GamePart : int { Level, Score, Lines, Next, Well };
-inline constexpr int kGamePartCount = 5;
+// The accessible parts of the game area, in the order a reader walks them. News is a
+// notification that says what just happened (rows cleared, a new level, the game's start,
+// pause and end): readers speak a notification as it shows, whatever has the focus.
+enum class GamePart : int { Level, Score, Lines, Next, Well, News };
+inline constexpr int kGamePartCount = 6;
 
 // Keeps what a reader was last told and sends the events for what changed since: values
 // and descriptions of the counters, the game's description, the next piece, the well's
@@ -72,6 +77,8 @@ class SpokenGame {
     SpokenGame(QWidget& view, Source source) : view_(view), source_(std::move(source)) {}
 
     SpokenFacts Now() const { return source_(); }
+    // What just happened, in words; empty before anything did.
+    const QString& News() const { return news_; }
     // Does nothing while no assistive technology listens.
     void Tell();
 
@@ -79,6 +86,7 @@ class SpokenGame {
     QWidget& view_;
     Source source_;
     std::optional<SpokenFacts> told_;
+    QString news_;
 };
 
 // Makes Qt ask for the game area's interface below; installed once by the game view.

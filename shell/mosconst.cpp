@@ -248,7 +248,7 @@ namespace zonky {
 namespace {
 
 // Row = SpokenId, column = language (English, Russian).
-constexpr std::array<std::array<std::string_view, 2>, 39> SpokenTexts = {{
+constexpr std::array<std::array<std::string_view, 2>, 42> SpokenTexts = {{
     {"Zonky Mosaro game", "Игра Zonky Mosaro"},
     {"No game is running. F2 starts one.", "Игра не идёт. F2 начинает новую."},
     {"%1 game running", "Идёт игра %1"},
@@ -288,6 +288,9 @@ constexpr std::array<std::array<std::string_view, 2>, 39> SpokenTexts = {{
     {"Avatar %1 of %2", "Аватар %1 из %2"},
     {"Turn anticlockwise", "Поворот против часовой стрелки"},
     {"Turn clockwise", "Поворот по часовой стрелке"},
+    {"Rows cleared: %1", "Убрано рядов: %1"},
+    {"Level %1 begins", "Начался тур %1"},
+    {"News", "Новости"},
 }};
 
 }  // namespace

@@ -167,6 +167,9 @@ enum class SpokenId : int {
     Avatar,             // the name dialog's choice: "%1" which, "%2" of how many
     TurnAnticlockwise,  // the Options' turning buttons
     TurnClockwise,
+    RowsCleared,  // news as it happens: "%1" how many rows
+    NewLevel,     // "%1" the level
+    News,         // the part that says what just happened
 };
 QString SpokenText(SpokenId id, std::uint8_t language);
 

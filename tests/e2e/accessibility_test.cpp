@@ -77,7 +77,8 @@ struct Heard {
 
 // What Orca listens to, of what the game sends.
 constexpr const char* kEvents[] = {"object:property-change",
-                                   "object:property-change:accessible-value"};
+                                   "object:property-change:accessible-value",
+                                   "object:state-changed:showing"};
 
 class ScreenReader : public EndToEnd {
   protected:
@@ -207,8 +208,9 @@ TEST_F(ScreenReader, FollowsAGamePlayedByKeys) {
     const std::string main = StartReadable();
     ASSERT_TRUE(area_) << "no game area in the program's accessible tree";
     EXPECT_EQ(Description(), "No game is running. F2 starts one.");
-    ASSERT_EQ(ChildCount(area_.get()), 5);
+    ASSERT_EQ(ChildCount(area_.get()), 6);
     const std::vector<std::string> parts{"Level", "Score", "Lines", "Next piece", "Well"};
+    EXPECT_EQ(RoleOf(Part(5).get()), "notification");
     for (int k = 0; k < 5; ++k)
         EXPECT_EQ(NameOf(Part(k).get()), parts[static_cast<std::size_t>(k)]);
     EXPECT_EQ(RoleOf(Part(4).get()), "table");
@@ -226,6 +228,9 @@ TEST_F(ScreenReader, FollowsAGamePlayedByKeys) {
     EXPECT_TRUE(HeardOf("object:property-change:accessible-value", "label", "Lines"));
     EXPECT_TRUE(HeardOf("object:property-change:accessible-description", "canvas"));
     EXPECT_TRUE(HeardOf("object:property-change:accessible-name", "table cell"));
+    // The news a reader speaks as it shows: the rows cleared, then a game's end.
+    EXPECT_TRUE(
+        HeardOf("object:state-changed:showing", "notification", "Rows cleared: 1: " + counters));
 
     // The well as a table: the same cells as the game's, the falling piece's marked.
     PauseAPiece();
@@ -237,6 +242,8 @@ TEST_F(ScreenReader, FollowsAGamePlayedByKeys) {
 
     Keys({"p", "alt+x"});
     ExpectDescription("Game over: " + counters + ".");
+    EXPECT_TRUE(
+        HeardOf("object:state-changed:showing", "notification", "Game over: " + counters + "."));
     EXPECT_NE(x_->WaitForWindow("^The record is established!$"), "");
 }
 

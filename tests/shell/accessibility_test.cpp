@@ -60,7 +60,8 @@ TEST(Accessibility, TheGameAreaSaysTheGameAsItGoes) {
     EXPECT_EQ(p.Area()->text(QAccessible::Name), "Zonky Mosaro game");
     EXPECT_EQ(p.Description(), "No game is running. F2 starts one.");
     ASSERT_EQ(p.Area()->childCount(), kGamePartCount);
-    const char* names[] = {"Level", "Score", "Lines", "Next piece", "Well"};
+    const char* names[] = {"Level", "Score", "Lines", "Next piece", "Well", ""};
+    EXPECT_EQ(p.Part(GamePart::News)->role(), QAccessible::Notification);
     for (int k = 0; k < kGamePartCount; ++k) {
         EXPECT_EQ(p.Area()->child(k)->text(QAccessible::Name), names[k]);
         EXPECT_EQ(p.Area()->indexOfChild(p.Area()->child(k)), k);
@@ -134,6 +135,38 @@ TEST(Accessibility, TheLanguageChosenInOptionsRenamesEveryPart) {
     p.form->New->trigger();
     ASSERT_TRUE(p.UntilAPieceFalls());
     EXPECT_TRUE(p.Description().startsWith(QString::fromUtf8("Идёт игра Dedadidavaza: тур 1")));
+}
+
+// What a reader hears as it happens: a change of state says the new state, cleared rows and
+// a new level say themselves with the counters; nothing else is news.
+TEST(Accessibility, NewsIsTheStatesChangeTheRowsClearedAndANewLevel) {
+    SpokenFacts was;
+    was.phase = GamePhase::Running;
+    was.mode = kClassic;
+    was.level = 1;
+    SpokenFacts now = was;
+    EXPECT_EQ(NewsBetween(was, now), "");
+    now.score = 50;
+    now.hasNext = !was.hasNext;
+    EXPECT_EQ(NewsBetween(was, now), "");
+    now.lines = 2;
+    now.score = 400;
+    EXPECT_EQ(NewsBetween(was, now), "Rows cleared: 2: level 1, score 400, lines 2");
+    now.level = 2;
+    EXPECT_EQ(NewsBetween(was, now),
+              "Level 2 begins. Rows cleared: 2: level 2, score 400, lines 2");
+    for (GamePhase phase : {GamePhase::Paused, GamePhase::Over, GamePhase::NoGame}) {
+        now.phase = phase;
+        EXPECT_EQ(NewsBetween(was, now), GameDescription(now));
+    }
+    now = was;
+    now.phase = GamePhase::Watching;
+    now.speed = 2;
+    SpokenFacts faster = now;
+    faster.speed = 4;
+    EXPECT_EQ(NewsBetween(now, faster), GameDescription(faster));
+    now.language = faster.language = 1;
+    EXPECT_TRUE(NewsBetween(now, faster).startsWith(QString::fromUtf8("Повтор игры")));
 }
 
 // Every cell content the rules know is said by exactly the quarters it holds, in words no
