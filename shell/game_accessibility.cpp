@@ -194,6 +194,30 @@ QRect OnScreen(const QWidget* view, const QRect& inPicture) {
     return {view->mapToGlobal(inPicture.topLeft()), inPicture.size()};
 }
 
+// The place of `child` among the interfaces made so far for the ids, or -1.
+template <std::size_t N>
+int IndexAmong(const std::array<QAccessible::Id, N>& ids, const QAccessibleInterface* child) {
+    for (std::size_t k = 0; k < N; ++k)
+        if (ids[k] != 0 && QAccessible::accessibleInterface(ids[k]) == child)
+            return static_cast<int>(k);
+    return -1;
+}
+
+// Removes from Qt's cache the interfaces made for the ids.
+template <std::size_t N>
+void DeleteMade(const std::array<QAccessible::Id, N>& ids) {
+    for (const QAccessible::Id id : ids)
+        if (id != 0) QAccessible::deleteAccessibleInterface(id);
+}
+
+// The child whose place on screen holds the point, or null.
+QAccessibleInterface* ChildAtPoint(const QAccessibleInterface& parent, int x, int y) {
+    for (int k = 0; k < parent.childCount(); ++k)
+        if (QAccessibleInterface* child = parent.child(k); child && child->rect().contains(x, y))
+            return child;
+    return nullptr;
+}
+
 // A part of the game area that has no widget of its own. Qt's cache owns it; the game
 // area's interface removes it when it goes.
 class AreaPart : public QAccessibleInterface {
@@ -344,10 +368,7 @@ class WellCell : public AreaPart, public QAccessibleTableCellInterface {
 class WellTable : public AreaPart, public QAccessibleTableInterface {
   public:
     using AreaPart::AreaPart;
-    ~WellTable() override {
-        for (const QAccessible::Id id : cells_)
-            if (id != 0) QAccessible::deleteAccessibleInterface(id);
-    }
+    ~WellTable() override { DeleteMade(cells_); }
 
     QAccessible::Role role() const override { return QAccessible::Table; }
     QString text(QAccessible::Text t) const override {
@@ -367,16 +388,9 @@ class WellTable : public AreaPart, public QAccessibleTableInterface {
         return cellAt(index / kLastColumn, index % kLastColumn);
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        const QAccessible::Id id = QAccessible::uniqueId(const_cast<QAccessibleInterface*>(child));
-        for (std::size_t k = 0; k < cells_.size(); ++k)
-            if (cells_[k] == id) return static_cast<int>(k);
-        return -1;
+        return IndexAmong(cells_, child);
     }
-    QAccessibleInterface* childAt(int x, int y) const override {
-        for (int k = 0; k < childCount(); ++k)
-            if (QAccessibleInterface* cell = child(k); cell->rect().contains(x, y)) return cell;
-        return nullptr;
-    }
+    QAccessibleInterface* childAt(int x, int y) const override { return ChildAtPoint(*this, x, y); }
 
     QAccessibleInterface* caption() const override { return nullptr; }
     QAccessibleInterface* summary() const override { return nullptr; }
@@ -422,10 +436,7 @@ class WellTable : public AreaPart, public QAccessibleTableInterface {
 class GameArea : public QAccessibleWidget {
   public:
     explicit GameArea(QWidget* view) : QAccessibleWidget(view, QAccessible::Canvas) {}
-    ~GameArea() override {
-        for (const QAccessible::Id id : parts_)
-            if (id != 0) QAccessible::deleteAccessibleInterface(id);
-    }
+    ~GameArea() override { DeleteMade(parts_); }
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) return SpokenText(SpokenId::GameName, Facts().language);
@@ -441,16 +452,9 @@ class GameArea : public QAccessibleWidget {
         return QAccessible::accessibleInterface(id);
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        const QAccessible::Id id = QAccessible::uniqueId(const_cast<QAccessibleInterface*>(child));
-        for (std::size_t k = 0; k < parts_.size(); ++k)
-            if (parts_[k] == id) return static_cast<int>(k);
-        return -1;
+        return IndexAmong(parts_, child);
     }
-    QAccessibleInterface* childAt(int x, int y) const override {
-        for (int k = 0; k < kGamePartCount; ++k)
-            if (QAccessibleInterface* part = child(k); part->rect().contains(x, y)) return part;
-        return nullptr;
-    }
+    QAccessibleInterface* childAt(int x, int y) const override { return ChildAtPoint(*this, x, y); }
 
   private:
     SpokenFacts Facts() const { return FactsOfView(widget()); }
