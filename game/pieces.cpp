@@ -20,7 +20,7 @@ constexpr PieceGrid Template(std::initializer_list<std::int32_t> rows) {
     return grid;
 }
 
-constexpr int kTemplateCount = 11;
+constexpr int kTemplateCount = kOutlineCount;
 constexpr std::array<PieceGrid, kTemplateCount> PieceTemplates{{
     Template({o, o, o, o, o, X, o, o, o, o, o, o, o, o, o, o}),  // 1 one cell
     Template({o, o, o, o, o, X, o, o, o, X, o, o, o, o, o, o}),  // 2 vertical pair
@@ -175,6 +175,22 @@ void NormalizePiece(PieceGrid& piece) {
         for (int j = left; j <= 4; ++j)
             if (piece.at(i, j) != kEmpty) moved.at(i - top + 1, j - left + 1) = piece.at(i, j);
     piece = moved;
+}
+
+int PieceOutline(const PieceGrid& piece) {
+    const auto occupied = [](const PieceGrid& grid) {
+        PieceGrid outline = grid;
+        for (std::int32_t& cell : outline.cells)
+            if (cell != kEmpty) cell = kFull;
+        NormalizePiece(outline);
+        return outline;
+    };
+    for (std::int32_t cell : piece.cells)
+        if (cell == kSpecialCell) return 0;
+    const PieceGrid shape = occupied(piece);
+    for (int t = 1; t <= kTemplateCount; ++t)
+        if (occupied(PieceTemplates[t - 1]) == shape) return t;
+    return 0;
 }
 
 PieceExtent MeasurePiece(const PieceGrid& piece) {

@@ -14,6 +14,13 @@ std::int32_t GeneratePiece(PieceGrid& piece, int gameMode, int levelPieces, Rand
 // Shifts the piece to the top-left corner of its grid; an empty grid stays as it is.
 void NormalizePiece(PieceGrid& piece);
 
+// The outlines a mode draws from, numbered 1..11 as the piece table lists them: one cell,
+// two and three cells in a column, I, T, O, S, Z, J, L and the corner.
+inline constexpr int kOutlineCount = 11;
+// Which outline the occupied cells of a piece as generated and normalised form (the next
+// piece); 0 for the special piece, an empty grid, or a piece turned since.
+int PieceOutline(const PieceGrid& piece);
+
 // Calls test(code, row, col) for the occupied cells of the piece lying at (col, row), in the
 // order the rules scan a piece: grid rows from the top, each from the left. Stops at, and
 // answers false for, the first cell the test refuses.

@@ -63,6 +63,7 @@ class Renderer {
     void ShowCounter(Counter counter, std::int64_t value);
     void ShowPauseImage(bool visible);
     void ShowGameOverImage(bool visible);
+    bool GameOverShown() const { return gameOverVisible_; }
 
     // Invalidation: the next Flush repaints the pending rectangles with FormPaint clipped
     // to them, as a platform does before it puts the window on screen.

@@ -44,14 +44,21 @@ bool GameView::PaintsAtItsRatio() const {
 void GameView::Sync() {
     QRect dirty = renderer_.TakeChanged();
     for (const QRect& rect : renderer_.Pending()) dirty |= rect;
-    if (dirty.isEmpty()) return;
     // Update what the change reaches on screen, not the picture's own rectangle: at 1.5 a
     // picture pixel spreads over its neighbours' screen pixels. Until the first paint, and
     // where Qt does not paint at the ratio, only the whole widget is sure to be repainted.
-    if (PaintsAtItsRatio())
-        update(scaled_.Over(scaled_.Reach(dirty)));
-    else
-        update();
+    if (!dirty.isEmpty()) {
+        if (PaintsAtItsRatio())
+            update(scaled_.Over(scaled_.Reach(dirty)));
+        else
+            update();
+    }
+    Tell();
+}
+
+void GameView::SpeakFrom(SpokenGame::Source source) {
+    InstallGameAccessibility();
+    spoken_ = std::make_unique<SpokenGame>(*this, std::move(source));
 }
 
 void GameView::paintEvent(QPaintEvent* event) {

@@ -4,14 +4,17 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "game/game.h"
 #include "render/renderer.h"
 #include "render/sharp_scale.h"
+#include "shell/game_accessibility.h"
 
 namespace zonky {
 
 class GameView : public QWidget {
+    Q_OBJECT
   public:
     using KeyHandler = std::function<void(int key, KeyModifiers modifiers)>;
     // Gets the keys the game has no use for; answers whether it used the key.
@@ -25,6 +28,15 @@ class GameView : public QWidget {
 
     // Asks Qt to put on screen what the game drew or invalidated since the last call.
     void Sync();
+
+    // What a screen reader is told of the game (game_accessibility.h), set once by the
+    // window. Sync tells a listening reader what changed; Tell does it alone, for changes
+    // that draw nothing (the language, a replay's speed).
+    void SpeakFrom(SpokenGame::Source source);
+    const SpokenGame* spoken() const { return spoken_.get(); }
+    void Tell() {
+        if (spoken_) spoken_->Tell();
+    }
 
     // The old platform's code of a key (Escape 27, Space 32, arrows 37..40), or 0.
     static int VirtualKey(int qtKey);
@@ -43,6 +55,7 @@ class GameView : public QWidget {
     SharpScale scaled_;
     KeyHandler onKey_;
     OtherKeyHandler onOtherKey_;
+    std::unique_ptr<SpokenGame> spoken_;
 };
 
 }  // namespace zonky

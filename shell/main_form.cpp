@@ -90,6 +90,7 @@ TMainForm::TMainForm(std::uint32_t seed)
         },
         [this](const QKeyEvent& event) { return RunShortcutOfPhysicalKey(event); }, this);
     setCentralWidget(view_);
+    view_->SpeakFrom([this] { return FactsOf(*this); });
     CreateMenu();
     CheckMode(game_.state.GameMode);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -215,6 +216,7 @@ void TMainForm::ApplyLanguage() {
         dialogs_,
         {Game1, New, Pause1, Classic1, Dedadidavaza1, Zonky1, Options, hiScore1, Exit1, About1}};
     zonky::ApplyLanguage(settings().UiLanguage, targets);
+    view_->Tell();
 }
 
 void TMainForm::FormShow() {
@@ -467,7 +469,8 @@ void TMainForm::OfferReplays() {
                  WatchReplay(QString::fromStdString(*path));
          },
          [this] { return ReplayText(ReplayTextId::RowTooltip, settings().UiLanguage); },
-         [this] { return ReplayText(ReplayTextId::Watch, settings().UiLanguage); }});
+         [this] { return ReplayText(ReplayTextId::Watch, settings().UiLanguage); },
+         [this] { return SpokenText(SpokenId::GameKept, settings().UiLanguage); }});
 }
 
 void TMainForm::EndReplay() {
@@ -484,6 +487,7 @@ bool TMainForm::ReplayKey(int key) {
 }
 
 void TMainForm::ShowReplayCaption() {
+    view_->Tell();  // a reader hears of the speed and the pause as the caption shows them
     if (!Watching()) {
         setWindowTitle("Zonky Mosaro");
         return;

@@ -186,9 +186,13 @@ void ApplyLanguage(std::uint8_t uiLanguage, const LanguageTargets& targets) {
         ui.CheckBox2->setText(UiText(UiId::Sound, l));
         ui.Language->setText(UiText(UiId::Language, l));
         ui.ButtonCancel->setText(UiText(UiId::Cancel, l));
+        ui.SpeedButton1->setAccessibleName(SpokenText(SpokenId::TurnAnticlockwise, l));
+        ui.SpeedButton2->setAccessibleName(SpokenText(SpokenId::TurnClockwise, l));
     }
     if (TInputName* form = targets.InputName) {
         form->Controls().Label1->setText(UiText(UiId::InputYourName, l));
+        form->Controls().Edit1->setAccessibleName(UiText(UiId::InputYourName, l));
+        form->SetAvatarWords(SpokenText(SpokenId::Avatar, l));
         form->setWindowTitle(UiText(UiId::RecordEstablished, l));
     }
     if (THiScoreForm* form = targets.HiScoreForm) {
@@ -269,6 +273,63 @@ QString UnsavedResultsText(std::uint8_t uiLanguage, int count, const QString& fi
                     : QString("%3 results could not be saved to %1: %2.\n\n"
                               "The game is closing, so these records are lost."))
         .arg(file, why, QString::number(count));
+}
+
+}  // namespace zonky
+
+namespace zonky {
+namespace {
+
+// Row = SpokenId, column = language (English, Russian).
+constexpr std::array<std::array<std::string_view, 2>, 42> SpokenTexts = {{
+    {"Zonky Mosaro game", "Игра Zonky Mosaro"},
+    {"No game is running. F2 starts one.", "Игра не идёт. F2 начинает новую."},
+    {"%1 game running", "Идёт игра %1"},
+    {"%1 game paused (P resumes it)", "Игра %1 на паузе (P продолжает её)"},
+    {"Game over", "Игра окончена"},
+    {"Game won: all eight levels played", "Игра выиграна: пройдены все восемь туров"},
+    {"Watching the game of %1 at %2x", "Повтор игры игрока %1, скорость %2x"},
+    {"Watching a replay at %1x", "Повтор игры, скорость %1x"},
+    {"level %1, score %2, lines %3", "тур %1, очки %2, линии %3"},
+    {"next piece: %1", "следующая фигура: %1"},
+    {"Lines", "Линии"},
+    {"Next piece", "Следующая фигура"},
+    {"Well", "Стакан"},
+    {"empty", "пусто"},
+    {"full", "заполнена"},
+    {"%1 quarter", "%1 четверть"},
+    {"%1 quarters", "%1 четверти"},
+    {" and ", " и "},
+    {"top", "верхняя"},
+    {"right", "правая"},
+    {"bottom", "нижняя"},
+    {"left", "левая"},
+    {"falling piece: %1", "падающая фигура: %1"},
+    {"special piece", "особая фигура"},
+    {"one cell", "одна клетка"},
+    {"two cells in a column", "две клетки столбиком"},
+    {"three cells in a column", "три клетки столбиком"},
+    {"I", "I"},
+    {"T", "T"},
+    {"O", "O"},
+    {"S", "S"},
+    {"Z", "Z"},
+    {"J", "J"},
+    {"L", "L"},
+    {"corner", "уголок"},
+    {"game kept", "игра сохранена"},
+    {"Avatar %1 of %2", "Аватар %1 из %2"},
+    {"Turn anticlockwise", "Поворот против часовой стрелки"},
+    {"Turn clockwise", "Поворот по часовой стрелке"},
+    {"Rows cleared: %1", "Убрано рядов: %1"},
+    {"Level %1 begins", "Начался тур %1"},
+    {"News", "Новости"},
+}};
+
+}  // namespace
+
+QString SpokenText(SpokenId id, std::uint8_t language) {
+    return Utf8(SpokenTexts.at(static_cast<std::size_t>(id))[language == 1 ? 1 : 0]);
 }
 
 }  // namespace zonky

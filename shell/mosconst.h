@@ -140,4 +140,52 @@ void SetGoodByeTexts(TForm2& form, std::uint8_t uiLanguage);
 QString UnsavedResultsText(std::uint8_t uiLanguage, int count, const QString& file,
                            const FileWriteResult& failed);
 
+// What a screen reader says, beside the texts a player sees: the game window's parts and
+// states, the words for a cell's quarters, and the names of controls that show no text.
+enum class SpokenId : int {
+    GameName,    // the game area
+    NoGame,      // before any game, or after a replay was stopped
+    Running,     // "%1" the mode
+    Paused,      // "%1" the mode
+    Over,        // a game that ended
+    Won,         // a game that ended after its last level
+    WatchingOf,  // "%1" the recorded player, "%2" the speed
+    Watching,    // a replay without a name: "%1" the speed
+    Counters,    // "%1" level, "%2" score, "%3" lines
+    NextIs,      // "%1" the next piece
+    Lines,       // the lines counter
+    NextPiece,   // the preview
+    Well,        // the table of the well's cells
+    Empty,       // a cell
+    Full,        // a cell
+    OneQuarter,  // "%1" which one
+    Quarters,    // "%1" which ones
+    And,         // between the last two quarters
+    Top,
+    Right,
+    Bottom,
+    Left,
+    Falling,       // a cell of the falling piece: "%1" its shape
+    SpecialPiece,  // the piece that blasts a hole
+    OneCell,       // the outlines of the pieces, in their table's order
+    TwoCells,
+    ThreeCells,
+    OutlineI,
+    OutlineT,
+    OutlineO,
+    OutlineS,
+    OutlineZ,
+    OutlineJ,
+    OutlineL,
+    Corner,
+    GameKept,           // a best-players row whose game can be watched
+    Avatar,             // the name dialog's choice: "%1" which, "%2" of how many
+    TurnAnticlockwise,  // the Options' turning buttons
+    TurnClockwise,
+    RowsCleared,  // news as it happens: "%1" how many rows
+    NewLevel,     // "%1" the level
+    News,         // the part that says what just happened
+};
+QString SpokenText(SpokenId id, std::uint8_t language);
+
 }  // namespace zonky

@@ -11,6 +11,9 @@ TForm2::TForm2(const Settings& settings, QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       settings_(settings) {
     ui_.setupUi(this);
+    // The pictures of the two games say their names to a reader as their tooltips do.
+    for (ClickLabel* picture : {ui_.Image3, ui_.Image1})
+        picture->setAccessibleName(picture->toolTip());
     connect(ui_.Image3, &ClickLabel::clicked, this,
             [this] { OpenLink(WebLinkUrl(UiText(UiId::Game1Page, settings_.UiLanguage))); });
     connect(ui_.Image1, &ClickLabel::clicked, this,

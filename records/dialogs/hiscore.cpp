@@ -1,7 +1,10 @@
 #include "records/dialogs/hiscore.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QFont>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QShowEvent>
@@ -9,6 +12,7 @@
 #include <QTabBar>
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 
 #include "records/dialogs/dialog_support.h"
@@ -45,6 +49,22 @@ QString ToQString(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+// A row as a reader meets it: an item of the table, named by its line.
+class RowAccessible : public QAccessibleWidget {
+  public:
+    explicit RowAccessible(QWidget* row) : QAccessibleWidget(row, QAccessible::ListItem) {}
+    ~RowAccessible() override = default;
+};
+
+// The rows are plain widgets with the row's number; the labels in them answer as labels
+// before Qt asks here for their base class.
+QAccessibleInterface* RowFactory(const QString& key, QObject* object) {
+    if (key != QLatin1String("QWidget") || !object || !object->isWidgetType() ||
+        !object->property("hiScoreRow").isValid())
+        return nullptr;
+    return std::make_unique<RowAccessible>(static_cast<QWidget*>(object)).release();
+}
+
 }  // namespace
 
 THiScoreForm::THiScoreForm(const HiScoreTable& table, QWidget* parent)
@@ -56,9 +76,20 @@ THiScoreForm::THiScoreForm(const HiScoreTable& table, QWidget* parent)
     for (std::string_view text : kTabTexts) ui_.hitable->Tabs()->addTab(ToQString(text));
     connect(ui_.BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 
+    QAccessible::installFactory(RowFactory);
     QFont rowFont(QStringLiteral("Courier New"), 10, QFont::Bold);
     for (int k = 1; k <= HiScoreTable::kEntries; ++k) {
         const auto at = static_cast<std::size_t>(k - 1);
+        // Under the row's picture and labels, drawing nothing and leaving the mouse to them.
+        auto* row = new QWidget(ui_.hitable);
+        row->setGeometry(kRowImageLeft, kRowPitch * k + kRowImageTop,
+                         kRowColumns.back().left + kRowColumns.back().width - kRowImageLeft,
+                         kAvatarSize);
+        row->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->setFocusPolicy(Qt::NoFocus);
+        row->setProperty("hiScoreRow", k);
+        row->installEventFilter(this);
+        rows_[at] = row;
         auto* image = new QLabel(ui_.hitable);
         image->setGeometry(kRowImageLeft, kRowPitch * k + kRowImageTop, kAvatarSize, kAvatarSize);
         rowImages_[at] = image;
@@ -129,6 +160,8 @@ void THiScoreForm::FillHiScoreRows() {
             name->clear();
             level->clear();
             score->clear();
+            Row(k)->setAccessibleName(QString());
+            Row(k)->setFocusPolicy(Qt::NoFocus);
             continue;
         }
         // A bad stored avatar shows no picture.
@@ -148,7 +181,19 @@ void THiScoreForm::FillHiScoreRows() {
         nameFont.setBold(false);
         nameFont.setUnderline(k == newest);
         name->setFont(nameFont);
+        Row(k)->setAccessibleName(RowLine(k, kept));
+        // Tab stops that show nothing would only puzzle a player who reads the screen.
+        Row(k)->setFocusPolicy(QAccessible::isActive() ? Qt::TabFocus : Qt::NoFocus);
     }
+}
+
+QString THiScoreForm::RowLine(int k, bool kept) const {
+    QString line = QStringLiteral("%1. %2, %3 %4, %5 %6")
+                       .arg(QString::number(k), RowLabel(NameColumn, k)->text(),
+                            ui_.Label2->text().toLower(), RowLabel(LevelColumn, k)->text(),
+                            ui_.Label3->text().toLower(), RowLabel(ScoreColumn, k)->text());
+    if (kept && offer_.kept) line += QStringLiteral(", ") + offer_.kept();
+    return line;
 }
 
 bool THiScoreForm::WatchRow(int k) {
@@ -165,6 +210,11 @@ bool THiScoreForm::eventFilter(QObject* watched, QEvent* event) {
     if (k == 0 || (rowsWithReplay_ >> (k - 1) & 1U) == 0)
         return QDialog::eventFilter(watched, event);
     if (event->type() == QEvent::MouseButtonDblClick) return WatchRow(k);
+    // Enter on a focused row, as a double-click; other rows leave it to the OK button.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) return WatchRow(k);
+    }
     if (event->type() == QEvent::ContextMenu && offer_.action) {
         QMenu menu(this);
         const QAction* watch = menu.addAction(offer_.action());

@@ -42,13 +42,16 @@ class THiScoreForm : public QDialog {
         std::function<void(int mode, int k)> watch;
         std::function<QString()> tooltip;
         std::function<QString()> action;
+        std::function<QString()> kept;  // a reader's words for a row whose game is kept
     };
     void OfferReplays(ReplayOffer offer) { offer_ = std::move(offer); }
     // Closes the dialog and plays the game of row k of the shown tab, if it is kept; what a
     // double-click on the row or the context menu's item does.
     bool WatchRow(int k);
 
-    // Row k = 1..10.
+    // Row k = 1..10. Each row is also one control a screen reader says as one line and, while
+    // an assistive technology listens, Tab reaches: Enter or the menu key watches its game.
+    QWidget* Row(int k) const { return rows_.at(static_cast<std::size_t>(k - 1)); }
     QLabel* RowImage(int k) const { return rowImages_.at(static_cast<std::size_t>(k - 1)); }
     QLabel* RowLabel(Column column, int k) const {
         return rowLabels_.at(column).at(static_cast<std::size_t>(k - 1));
@@ -60,11 +63,14 @@ class THiScoreForm : public QDialog {
 
   private:
     void SelectTab();
+    // The reader's line of row k: "1. Anna, level 3, score 1234, game kept".
+    QString RowLine(int k, bool kept) const;
 
     Ui::THiScoreForm ui_;
     const HiScoreTable& table_;
     AvatarImages imageList1_;
     int hiScoreTab_ = 1;
+    std::array<QWidget*, HiScoreTable::kEntries> rows_{};
     std::array<QLabel*, HiScoreTable::kEntries> rowImages_{};
     std::array<std::array<QLabel*, HiScoreTable::kEntries>, 3> rowLabels_{};
     ReplayOffer offer_;

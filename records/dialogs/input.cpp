@@ -78,6 +78,16 @@ void TInputName::ScrollBar1Change(int position) {
 void TInputName::ShowAvatar() {
     ui_.Image1->clear();
     ui_.Image1->setPixmap(avatars_.Picture(playerAvatar_));
+    if (avatarWords_.isEmpty()) return;
+    const QString chosen = avatarWords_.arg(QString::number(playerAvatar_ + 1),
+                                            QString::number(AvatarImages::Count()));
+    ui_.ScrollBar1->setAccessibleName(chosen);
+    ui_.Image1->setAccessibleName(chosen);
+}
+
+void TInputName::SetAvatarWords(const QString& words) {
+    avatarWords_ = words;
+    ShowAvatar();
 }
 
 }  // namespace zonky

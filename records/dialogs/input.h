@@ -27,6 +27,10 @@ class TInputName : public QDialog {
     // The chosen avatar, 0..24.
     int PlayerAvatar() const { return playerAvatar_; }
 
+    // How a reader names the chosen avatar, in the player's language: "%1" its number from 1,
+    // "%2" how many there are. The scroll bar and the picture say it as the choice changes.
+    void SetAvatarWords(const QString& words);
+
   protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -40,6 +44,7 @@ class TInputName : public QDialog {
     Ui::TInputName ui_;
     AvatarImages avatars_;
     QString playerName_;
+    QString avatarWords_;
     int playerAvatar_ = 0;
 };
 

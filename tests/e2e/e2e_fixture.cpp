@@ -28,14 +28,24 @@ void EndToEnd::TearDown() {
     work_.reset();
 }
 
-void EndToEnd::Start(const std::vector<std::string>& wrapper) {
-    program_ = std::make_unique<GameProgram>(*x_, game_, work_->path(), wrapper);
+void EndToEnd::Start(const std::vector<std::string>& wrapper,
+                     const std::map<std::string, std::string>& env) {
+    program_ = std::make_unique<GameProgram>(*x_, game_, work_->path(), wrapper, env);
 }
 
 Json EndToEnd::Expect(const std::function<bool(const Json&)>& ready, const std::string& what,
                       milliseconds timeout) {
     std::optional<Json> dump = program_->WaitFor(ready, timeout);
-    if (!dump) throw std::runtime_error("timed out waiting for: " + what);
+    if (!dump) {
+        // Where the keys were going and what stood in front tell most such stories.
+        std::string where;
+        if (program_->Running()) {
+            const Json last = program_->Dump();
+            where = " (focus " + last["focus"].text + ", modal " + last["modal"].text +
+                    ", popup " + last["popup"].text + ")";
+        }
+        throw std::runtime_error("timed out waiting for: " + what + where);
+    }
     return *dump;
 }
 

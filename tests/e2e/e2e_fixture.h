@@ -19,8 +19,9 @@ class EndToEnd : public ::testing::Test {
     // Runs once the program has ended, before the work directory goes.
     virtual void AfterProgram() {}
 
-    // Starts the program in the game directory.
-    void Start(const std::vector<std::string>& wrapper = {});
+    // Starts the program in the game directory, `env` added to its environment.
+    void Start(const std::vector<std::string>& wrapper = {},
+               const std::map<std::string, std::string>& env = {});
     // Closes the welcome dialog and waits for the main window; returns its id.
     std::string PassWelcome(const std::string& welcomeTitle = "^Welcome$");
     // Closes the window as its close button would and answers the good-bye dialog; the

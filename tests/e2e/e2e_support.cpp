@@ -342,7 +342,8 @@ bool XServer::Screenshot(const fs::path& file) const {
 }
 
 GameProgram::GameProgram(const XServer& x, const fs::path& gameDir, const fs::path& workDir,
-                         const std::vector<std::string>& wrapper)
+                         const std::vector<std::string>& wrapper,
+                         const std::map<std::string, std::string>& extraEnv)
     : control_(workDir / "control"),
       answers_(workDir / "answers"),
       stderr_((workDir / "program.log").string()) {
@@ -360,6 +361,7 @@ GameProgram::GameProgram(const XServer& x, const fs::path& gameDir, const fs::pa
     env["XDG_RUNTIME_DIR"] = runtime.string();
     env["XDG_CONFIG_HOME"] = (workDir / "config").string();
     env["SDL_AUDIODRIVER"] = "dummy";
+    for (const auto& [key, value] : extraEnv) env[key] = value;
     const int log = open(stderr_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     // The program's output goes to its log, for the test's messages.
     std::vector<std::string> argv = wrapper;

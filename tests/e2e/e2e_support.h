@@ -98,9 +98,11 @@ class XServer {
 // The program under test (zonkymosaro-e2e) in a game directory of its own.
 class GameProgram {
   public:
-    // `wrapper` runs before the program, which gets its arguments appended.
+    // `wrapper` runs before the program, which gets its arguments appended; `env` adds to
+    // the environment the program is given.
     GameProgram(const XServer& x, const fs::path& gameDir, const fs::path& workDir,
-                const std::vector<std::string>& wrapper = {});
+                const std::vector<std::string>& wrapper = {},
+                const std::map<std::string, std::string>& env = {});
     ~GameProgram();
 
     bool Running() { return process_.Running(); }

@@ -5,6 +5,7 @@
 #include <random>
 #include <set>
 
+#include "game/movement.h"
 #include "game/random.h"
 #include "tests/game/test_support.h"
 
@@ -154,6 +155,37 @@ TEST(GeneratePiece, RandomPiecesStayJoinedEdgeToEdge) {
     EXPECT_EQ(sizesSeen[kClassic], std::set<std::size_t>{4});
     EXPECT_EQ(sizesSeen[kDedadidavaza], (std::set<std::size_t>{1, 2, 3, 4}));
     EXPECT_EQ(sizesSeen[kZonky], (std::set<std::size_t>{1, 2, 3, 4}));
+}
+
+// Every template drawn, in any mode and whatever shapes its cells take, is told by its own
+// outline; Classic's are the seven four-cell ones; the special piece and a turned asymmetric
+// piece have none.
+TEST(PieceOutline, NamesTheTemplateEveryGeneratedPieceCameFrom) {
+    for (int mode : {kClassic, kDedadidavaza, kZonky})
+        for (int t = 1; t <= kOutlineCount; ++t) {
+            if (mode == kClassic && (t < 4 || t > 10)) continue;
+            for (int shape = 0; shape < 13; ++shape) {
+                ScriptedRandom random;
+                if (mode != kClassic) random.Append({0});  // no special piece
+                random.Append({t - 1, 0});
+                for (int k = 0; k < 12; ++k) random.Append({shape});
+                PieceGrid piece;
+                GeneratePiece(piece, mode, 1, random);
+                NormalizePiece(piece);
+                EXPECT_EQ(PieceOutline(piece), t) << "mode " << mode << " template " << t;
+            }
+        }
+    ScriptedRandom special{6};
+    PieceGrid piece;
+    ASSERT_EQ(GeneratePiece(piece, kDedadidavaza, 1, special), kSpecialColor);
+    NormalizePiece(piece);
+    EXPECT_EQ(PieceOutline(piece), 0);
+    ScriptedRandom tee{4, 0};
+    GeneratePiece(piece, kClassic, 1, tee);
+    NormalizePiece(piece);
+    RotatePiece(piece, 1);
+    NormalizePiece(piece);
+    EXPECT_EQ(PieceOutline(piece), 0);
 }
 
 TEST(NormalizePiece, MovesToTheTopLeftCorner) {

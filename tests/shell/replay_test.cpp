@@ -4,6 +4,7 @@
 // is no replay, get one message.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -142,10 +143,22 @@ TEST(Replay, TheGameRecordedIsTheGamePlayedBack) {
     ASSERT_TRUE(p.HiScoreForm->isVisible());
     ASSERT_TRUE(p.HiScoreForm->RowLabel(THiScoreForm::NameColumn, 1)->toolTip().size() > 0);
     EXPECT_TRUE(p.HiScoreForm->RowLabel(THiScoreForm::NameColumn, 2)->toolTip().isEmpty());
+    // A screen reader says the rows as lines, the kept game's too.
+    const QString level = p.HiScoreForm->RowLabel(THiScoreForm::LevelColumn, 1)->text();
+    const QString score = p.HiScoreForm->RowLabel(THiScoreForm::ScoreColumn, 1)->text();
+    EXPECT_EQ(p.HiScoreForm->Row(1)->accessibleName(),
+              "1. Anna, level " + level + ", score " + score + ", game kept");
     ASSERT_TRUE(p.HiScoreForm->WatchRow(1));
     EXPECT_FALSE(p.HiScoreForm->isVisible());
     ASSERT_TRUE(p.form->Watching());
     EXPECT_EQ(p.form->windowTitle(), "Zonky Mosaro: game of Anna (1x)");
+    const auto description = [&] {
+        return QAccessible::queryAccessibleInterface(&p.form->view())
+            ->text(QAccessible::Description)
+            .toStdString();
+    };
+    EXPECT_EQ(description().rfind("Watching the game of Anna at 1x: level ", 0), 0u)
+        << description();
     const std::size_t dialogs = p.answers.seen.size();
     ASSERT_TRUE(WaitFor([&] { return !p.form->Watching(); }, 20000));
     ExpectSame(FinalOf(*p.form), p.original);
@@ -160,6 +173,8 @@ TEST(Replay, TheGameRecordedIsTheGamePlayedBack) {
     for (int k = 0; k < 12; ++k) p.Key(Qt::Key_Right);
     for (int k = 0; k < 3; ++k) p.Key(Qt::Key_Plus);
     EXPECT_EQ(p.form->windowTitle(), "Zonky Mosaro: game of Anna (8x, paused)");
+    EXPECT_EQ(description().rfind("Watching the game of Anna at 8x, paused: level ", 0), 0u)
+        << description();
     p.form->Pause1->trigger();
     // Speed changed all the way, down to 4x and back.
     ASSERT_TRUE(WaitFor(
@@ -170,6 +185,8 @@ TEST(Replay, TheGameRecordedIsTheGamePlayedBack) {
         },
         20000));
     ExpectSame(FinalOf(*p.form), p.original);
+
+    EXPECT_EQ(description().rfind("Game over: level ", 0), 0u) << description();
 
     // Watching wrote nothing and left no game running; the records hold only Anna's game.
     EXPECT_EQ(p.Files().size(), 2);

@@ -1,14 +1,20 @@
 #include "records/dialogs/hiscore.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMenu>
 #include <QTabBar>
+#include <QTimer>
 #include <QWidget>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace zonky {
 namespace {
@@ -146,6 +152,52 @@ TEST_F(BestPlayers, EveryOpeningSelectsTheModesTabAndRefills) {
 
     QTest::mouseClick(dialog.Controls().BitBtn1, Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
+}
+
+// Each row is one line to a screen reader; Enter or the menu key on a row whose game is kept
+// watches it, on any other row Enter is the OK button's; and with no reader listening the
+// rows take no part in the keyboard's round.
+TEST_F(BestPlayers, RowsReadAsLinesAndTheirGamesAreWatchedByKeys) {
+    InsertHiScore(table, 1, 1234, 3, "Anna", 0);
+    InsertHiScore(table, 1, 700, 128, "Boris", 0);
+    std::vector<int> watched;
+    dialog.OfferReplays({[](int) { return 1U; }, [&](int, int k) { watched.push_back(k); },
+                         [] { return QString("kept"); }, [] { return QString("Watch"); },
+                         [] { return QString("game kept"); }});
+    dialog.ShowTab(1);
+    EXPECT_EQ(dialog.Row(1)->accessibleName(), "1. Anna, level 3, score 1234, game kept");
+    EXPECT_EQ(dialog.Row(2)->accessibleName(), "2. Boris, level Won, score 700");
+    EXPECT_EQ(dialog.Row(3)->accessibleName(), "");
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(dialog.Row(1));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->role(), QAccessible::ListItem);
+    for (int k = 1; k <= 10; ++k) EXPECT_EQ(dialog.Row(k)->focusPolicy(), Qt::NoFocus) << k;
+    // Under the row's labels, leaving the mouse to them.
+    EXPECT_TRUE(dialog.Row(1)->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(dialog.Row(1)->geometry().contains(
+        dialog.RowLabel(THiScoreForm::ScoreColumn, 1)->geometry()));
+
+    QTest::keyClick(dialog.Row(2), Qt::Key_Return);  // nothing kept: the dialog's OK
+    EXPECT_TRUE(watched.empty());
+    EXPECT_FALSE(dialog.isVisible());
+    dialog.ShowTab(1);
+    QTest::keyClick(dialog.Row(1), Qt::Key_Return);
+    EXPECT_EQ(watched, std::vector<int>{1});
+    EXPECT_FALSE(dialog.isVisible());
+
+    // The menu key opens the row's menu, as a right click does.
+    dialog.ShowTab(1);
+    QTimer::singleShot(50, [] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            menu->setActiveAction(menu->actions().front());
+            QTest::keyClick(menu, Qt::Key_Return);
+        }
+    });
+    const QPoint centre = dialog.Row(1)->rect().center();
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, centre,
+                              dialog.Row(1)->mapToGlobal(centre));
+    QApplication::sendEvent(dialog.Row(1), &menuKey);
+    EXPECT_EQ(watched, (std::vector<int>{1, 1}));
 }
 
 TEST_F(BestPlayers, TheLongestNameAndAnyScoreFitTheirColumns) {

@@ -53,6 +53,18 @@ TEST_F(NameDialog, TheKeyboardStartsInTheNameBoxAndTabsToTheScrollBarThenOk) {
     EXPECT_EQ(QApplication::focusWidget(), ui.BitBtn1);
 }
 
+// A screen reader hears which avatar the scroll bar has chosen, as the choice changes.
+TEST_F(NameDialog, TheAvatarChoiceSaysWhichAvatarIsChosen) {
+    dialog.SetAvatarWords("Avatar %1 of %2");
+    dialog.show();
+    EXPECT_EQ(ui.ScrollBar1->accessibleName(), "Avatar 1 of 25");
+    QTest::keyClick(ui.ScrollBar1, Qt::Key_Right);
+    EXPECT_EQ(ui.ScrollBar1->accessibleName(), "Avatar 2 of 25");
+    EXPECT_EQ(ui.Image1->accessibleName(), "Avatar 2 of 25");
+    ui.ScrollBar1->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(ui.ScrollBar1->accessibleName(), "Avatar 25 of 25");
+}
+
 TEST_F(NameDialog, ScrollBarFarLeftIsAvatarZeroAndFarRightAvatar24) {
     dialog.show();
     ui.ScrollBar1->triggerAction(QAbstractSlider::SliderToMaximum);
