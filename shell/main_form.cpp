@@ -35,6 +35,8 @@ namespace {
 
 // A kill, a power cut, loses at most this much of a game's play.
 constexpr int kKeepEveryMs = 1000;
+// How long after a menu command a focus of the menu bar is taken for its chord's Alt.
+constexpr qint64 kChordReleaseMs = 1000;
 // How long after a session's request to save its close is taken for the logout's.
 constexpr int kSessionCloseWaitMs = 30000;
 
@@ -132,9 +134,16 @@ void TMainForm::CreateMenu() {
         QAction* action = Game1->addAction(caption);
         action->setShortcut(shortcut);
         action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, handler);
+        connect(action, &QAction::triggered, this, [this, handler] {
+            commandAt_.start();
+            handler();
+        });
         return action;
     };
+    // The Alt of a chord (Alt+1, Alt+X) is not a press of Alt alone, which gives the menu bar
+    // the keys; should its release come after the command (a screen reader's bridge may hold
+    // keys back and let them go out of order), the keys stay with the game.
+    menuBar()->installEventFilter(this);
     New = add("New", QKeySequence(Qt::Key_F2), [this] {
         EndReplay();
         Run([this] { game_.NewClick(); });
@@ -185,6 +194,15 @@ void TMainForm::CreateMenu() {
                 },
                 Qt::QueuedConnection);
         });
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == menuBar() && event->type() == QEvent::FocusIn &&
+        QApplication::activePopupWidget() == nullptr && commandAt_.isValid() &&
+        commandAt_.elapsed() < kChordReleaseMs)
+        QMetaObject::invokeMethod(
+            this, [this] { view_->setFocus(); }, Qt::QueuedConnection);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // The check mark follows the game's mode: a mode item that was refused (during the game-over

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
@@ -122,6 +123,7 @@ class TMainForm : public QMainWindow {
     static constexpr int kGameOverWait = 1500;
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -182,6 +184,7 @@ class TMainForm : public QMainWindow {
     std::optional<std::pair<std::string, int>> entered_;  // name and avatar of the last record
     std::unique_ptr<ReplayPlayer> player_;
     QTimer keepTimer_;            // what is not durable is written within a second
+    QElapsedTimer commandAt_;     // since the last menu command
     bool restoring_ = false;      // a kept game is being rebuilt: nothing to show
     bool sessionEnding_ = false;  // the session asked to save: a close ends at once
 };

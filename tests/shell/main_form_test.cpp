@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QMenuBar>
 #include <QTest>
 
 #include "tests/shell/program_support.h"
@@ -454,6 +455,19 @@ void PressPhysical(QWidget& target, int cyrillic, quint32 scanCode, Qt::Keyboard
                    const QString& text) {
     QKeyEvent press(QEvent::KeyPress, cyrillic, mods, scanCode, 0, 0, text);
     QApplication::sendEvent(&target, &press);
+}
+
+// The Alt of a chord whose release comes after its command (held back by a screen reader's
+// bridge) leaves the keys with the game; Alt alone still gives them to the menu bar.
+TEST(Program, TheAltOfAChordLeavesTheKeysWithTheGame) {
+    Shown p;
+    p.form->Classic1->trigger();
+    p.form->menuBar()->setFocus(Qt::MenuBarFocusReason);
+    EXPECT_TRUE(WaitFor([&] { return p.form->view().hasFocus(); }, 1000));
+    QTest::qWait(1100);
+    p.form->menuBar()->setFocus(Qt::MenuBarFocusReason);
+    QTest::qWait(50);
+    EXPECT_TRUE(p.form->menuBar()->hasFocus());
 }
 
 TEST(Program, MenuLettersWorkWithARussianLayout) {
