@@ -36,7 +36,7 @@ inline void SetUpApplication() {
 }
 
 struct Program {
-    Program() : Form2(MainForm.settings(), &MainForm), Pads(PadCommandsTo(MainForm)) {
+    Program() : Form2(MainForm.settings(), &MainForm), Pads(PadCommands()) {
         MainForm.AttachDialogs({.Form2 = &Form2}, [this] { return AllDialogs(); });
         Pads.OpenAfterFirstWindow();
     }
