@@ -70,14 +70,20 @@ class ModalAnswers {
     QDialog* current_ = nullptr;
 };
 
-// The program in its own working directory, which is put back afterwards. Its dialogs are
-// all made at once unless `madeWhenNeeded`, as the program itself makes them.
+// The program in its own working directory, which is put back afterwards. Its main window is
+// made at the first show; then its dialogs are all made at once unless `madeWhenNeeded`, as
+// the program itself makes them.
 struct ProgramInTempDir {
-    explicit ProgramInTempDir(bool madeWhenNeeded = false) : previous(QDir::currentPath()) {
+    explicit ProgramInTempDir(bool madeWhenNeeded = false)
+        : previous(QDir::currentPath()), madeWhenNeeded(madeWhenNeeded) {
         QDir::setCurrent(dir.path());
         windows = std::make_unique<::zonky::Program>();
-        form = &windows->MainForm;
         Form2 = &windows->Form2;
+    }
+    // The first show, past the welcome dialog (answered as it opens) to the main window.
+    void Show() {
+        windows->FirstShow();
+        form = &windows->MainForm();
         if (madeWhenNeeded) return;
         const Dialogs dialogs = windows->AllDialogs();
         InputName = dialogs.InputName;
@@ -91,9 +97,10 @@ struct ProgramInTempDir {
 
     QTemporaryDir dir;
     QString previous;
+    bool madeWhenNeeded;
     ModalAnswers answers;
     std::unique_ptr<::zonky::Program> windows;
-    TMainForm* form = nullptr;
+    TMainForm* form = nullptr;  // from the first show on
     TInputName* InputName = nullptr;
     THiScoreForm* HiScoreForm = nullptr;
     TForm2* Form2 = nullptr;
