@@ -98,8 +98,8 @@ int main(int argc, char** argv) {
     QDir::setCurrent(dir.path());
     {
         zonky::Program program;
-        program.MainForm.show();
-        zonky::Watched watched{program.MainForm, zonky::RecordAGame(program.MainForm)};
+        program.FirstShow(zonky::Program::Welcome::Left);
+        zonky::Watched watched{program.MainForm(), zonky::RecordAGame(program.MainForm())};
         benchmark::RegisterBenchmark("BM_PlaybackTick", zonky::BM_PlaybackTick, &watched)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("BM_RebuildKeptGame", zonky::BM_RebuildKeptGame, &watched)

@@ -46,14 +46,9 @@ int main(int argc, char** argv) {
     const int level = play ? std::stoi(argv[2]) : 1;
 
     zonky::Program program;
-    zonky::TMainForm& MainForm = program.MainForm;
-    if (!welcome) {
-        zonky::Dialogs dialogs = program.AllDialogs();
-        dialogs.Form2 = nullptr;  // no welcome
-        MainForm.AttachDialogs(dialogs);
-    }
-    MainForm.FormShow();
+    program.FirstShow(welcome ? zonky::Program::Welcome::Shown : zonky::Program::Welcome::Left);
     if (welcome) return QApplication::exec();
+    zonky::TMainForm& MainForm = program.MainForm();
 
     MainForm.New->trigger();
     QTimer keeper;

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QWindow>
 
 #include <future>
 #include <mutex>
@@ -106,18 +105,8 @@ void Gamepads::Open() {
 }
 
 void Gamepads::OpenAfterFirstWindow() {
-    if (open_ || devices_) return;
-    QCoreApplication::instance()->installEventFilter(this);
-}
-
-bool Gamepads::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Expose && watched->isWindowType() &&
-        static_cast<QWindow*>(watched)->isExposed()) {
-        QCoreApplication::instance()->removeEventFilter(this);
-        // After the window has painted what this exposure asks for.
-        QTimer::singleShot(0, this, [this] { Open(); });
-    }
-    return false;
+    if (open_ || devices_ || afterFirstWindow_) return;
+    afterFirstWindow_ = std::make_unique<AfterFirstWindow>([this] { Open(); });
 }
 
 void Gamepads::Opened(bool ok) {
@@ -222,22 +211,22 @@ void AnswerDialog(PadCommand command, QDialog& dialog) {
     }
 }
 
-void DeliverPadCommand(PadCommand command, TMainForm& form) {
+void DeliverPadCommand(PadCommand command) {
     // An open menu has the keys, as it would have the keyboard's.
     if (QApplication::activePopupWidget() != nullptr) return;
     // Only this program's windows: with another program's window active there is none.
     QWidget* active = QApplication::activeWindow();
     if (active == nullptr) return;
-    if (active == &form) {
+    if (auto* form = qobject_cast<TMainForm*>(active)) {
         if (command == PadCommand::Pause) {
             // Start pauses and resumes a game, and with none running begins one in the
             // current mode, as F2 does.
-            const GameState& state = form.game().state;
-            (state.Running || state.Paused ? form.Pause1 : form.New)->trigger();
+            const GameState& state = form->game().state;
+            (state.Running || state.Paused ? form->Pause1 : form->New)->trigger();
             return;
         }
         const PadKey key = KeyOf(command);
-        form.view().KeyDown(key.code, key.modifiers);
+        form->view().KeyDown(key.code, key.modifiers);
         return;
     }
     if (auto* dialog = qobject_cast<QDialog*>(active)) AnswerDialog(command, *dialog);
@@ -245,8 +234,8 @@ void DeliverPadCommand(PadCommand command, TMainForm& form) {
 
 }  // namespace
 
-Gamepads::Deliver PadCommandsTo(TMainForm& form) {
-    return [&form](PadCommand command) { DeliverPadCommand(command, form); };
+Gamepads::Deliver PadCommands() {
+    return DeliverPadCommand;
 }
 
 }  // namespace zonky

@@ -15,11 +15,10 @@
 #include <map>
 #include <memory>
 
+#include "shell/after_first_window.h"
 #include "shell/pad_keys.h"
 
 namespace zonky {
-
-class TMainForm;
 
 class Gamepads : public QObject {
   public:
@@ -61,9 +60,6 @@ class Gamepads : public QObject {
 
     static Ms Now();
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
     void Opened(bool ok);
     // Watches the devices' folder, or its parent until the folder is there; whether the
@@ -77,6 +73,7 @@ class Gamepads : public QObject {
     QTimer timer_;
     QString inputDevices_;
     std::unique_ptr<QFileSystemWatcher> devices_;
+    std::unique_ptr<AfterFirstWindow> afterFirstWindow_;
     Ms settleUntil_{0};
     bool open_ = false;
     bool polling_ = false;
@@ -87,8 +84,9 @@ class Gamepads : public QObject {
 };
 
 // Where the program's pads play: the main window's keys, and Start as its Pause or New,
-// while that window is active; while one of the program's dialogs is active, A presses its
-// default button and B is its Escape. Anywhere else a pad does nothing.
-Gamepads::Deliver PadCommandsTo(TMainForm& form);
+// while that window is active; while one of the program's dialogs is active (the welcome
+// dialog too, before the main window exists), A presses its default button and B is its
+// Escape. Anywhere else a pad does nothing.
+Gamepads::Deliver PadCommands();
 
 }  // namespace zonky

@@ -71,7 +71,14 @@ void WindowHost::CheckModeItem(int mode) {
     form_.CheckMode(mode);
 }
 
-TMainForm::TMainForm(std::uint32_t seed)
+StartRecords StartRecords::Read() {
+    StartRecords records;
+    records.hiScores = records.hiScoreFile.Load().table;
+    records.settings = records.settingsFile.Load();
+    return records;
+}
+
+TMainForm::TMainForm(StartRecords records, std::uint32_t seed)
     : random_(seed),
       recorder_(random_, clock_),
       host_(renderer_, *this),
@@ -80,7 +87,11 @@ TMainForm::TMainForm(std::uint32_t seed)
       Timer1([this] {
           if (!Watching()) Run([this] { game_.Timer1Timer(); });
       }),
-      keeping_(recorder_, game_.state) {
+      keeping_(recorder_, game_.state),
+      hiScores_(std::move(records.hiScores)),
+      hiScoreFile_(std::move(records.hiScoreFile)),
+      settingsFile_(std::move(records.settingsFile)) {
+    settings() = records.settings;
     setWindowTitle("Zonky Mosaro");
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -238,11 +249,11 @@ void TMainForm::ApplyLanguage() {
 }
 
 void TMainForm::FormShow() {
-    hiScores_ = hiScoreFile_.Load().table;
-    settings() = settingsFile_.Load();
     ApplyLanguage();
-    if (dialogs_.Form2) dialogs_.Form2->exec();
-    // The window appears centred on the screen, and its first picture is a full repaint.
+    // The window appears centred on the screen, and its first picture is a full repaint. It
+    // is made in the window system first: a move before that would place its frame to be,
+    // not its client area.
+    create();
     adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

@@ -1,6 +1,6 @@
 // TMainForm: the main window. It owns the game, its picture, its timer and its sound, and
 // answers the game's requests as its host: the menu, the keys, minimising, the game-over
-// sequence with the records dialogs, and the first-show and closing sequences.
+// sequence with the records dialogs, its first showing and the closing sequence.
 #pragma once
 
 #include <QAction>
@@ -34,6 +34,20 @@ namespace zonky {
 
 class TMainForm;
 
+// The player's two files as the program finds them at start. They are read before any
+// window, so that the welcome dialog already speaks the player's language; the main window,
+// made later, takes them over.
+struct StartRecords {
+    HiScoreFile hiScoreFile;
+    SettingsFile settingsFile;
+    HiScoreTable hiScores;
+    Settings settings;
+
+    // The best players, then the settings; each read first deletes what killed saves of its
+    // file left behind.
+    static StartRecords Read();
+};
+
 // The game's host: drawing goes to the renderer, the rest to the window.
 class WindowHost : public DrawingHost {
   public:
@@ -53,7 +67,7 @@ class TMainForm : public QMainWindow {
     friend class WindowHost;
 
   public:
-    explicit TMainForm(std::uint32_t seed = SystemRandom::TimeOfDaySeed());
+    explicit TMainForm(StartRecords records, std::uint32_t seed = SystemRandom::TimeOfDaySeed());
     ~TMainForm() override;
 
     // The dialogs at hand, and what makes the rest when one of them is first needed (they
@@ -64,8 +78,9 @@ class TMainForm : public QMainWindow {
         OfferReplays();
     }
 
-    // The first-show sequence: records, settings, language, the welcome dialog alone; then
-    // the window appears, centred on the screen.
+    // The window's first showing, once the welcome dialog has closed: the menu and the
+    // dialogs at hand take the settings' language, and the window appears centred on the
+    // screen.
     void FormShow();
 
     Settings& settings() { return game_.settings; }

@@ -1,6 +1,7 @@
-// The program's windows: the main window and its six dialogs, kept until the program ends,
-// and the game pads that play beside the keyboard. Only the welcome dialog is shown before
-// the main window; the other five are made when one of them is first needed.
+// The program's windows: the welcome dialog, the main window and its five other dialogs, kept
+// until the program ends, and the game pads that play beside the keyboard. The welcome
+// dialog is the first window, shown alone: the main window is made behind it once it is on
+// screen, and the other five dialogs when one of them is first needed.
 #pragma once
 
 #include <QApplication>
@@ -8,12 +9,14 @@
 #include <QSessionManager>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
 
 #include "records/dialogs/dialog_support.h"
 #include "records/dialogs/hiscore.h"
 #include "records/dialogs/input.h"
 #include "shell/about.h"
+#include "shell/after_first_window.h"
 #include "shell/gamepad.h"
 #include "shell/main_form.h"
 #include "shell/options.h"
@@ -36,46 +39,88 @@ inline void SetUpApplication() {
 }
 
 struct Program {
-    Program() : Form2(MainForm.settings(), &MainForm), Pads(PadCommandsTo(MainForm)) {
-        MainForm.AttachDialogs({.Form2 = &Form2}, [this] { return AllDialogs(); });
+    // Whether the first show opens with the welcome dialog; the probes leave it out.
+    enum class Welcome { Shown, Left };
+
+    Program() : Form2([this] { return Language(); }), Pads(PadCommands()) {
         Pads.OpenAfterFirstWindow();
     }
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // Every dialog, the ones not made yet made now.
+    // The main window, made at the first show.
+    TMainForm& MainForm() { return *main_; }
+    bool MainFormMade() const { return main_ != nullptr; }
+
+    // Every dialog, the ones not made yet made now. Once the main window is made.
     Dialogs AllDialogs() {
-        if (!later_) later_ = std::make_unique<LaterDialogs>(MainForm);
+        if (!later_) later_ = std::make_unique<LaterDialogs>(MainForm());
         return {&later_->OpForm, &later_->InputName,   &later_->HiScoreForm, &later_->AboutFormRus,
                 &Form2,          &later_->AboutFormEng};
     }
     // Whether the five dialogs after the welcome have been made.
     bool DialogsMade() const { return later_ != nullptr; }
 
+    // The first show: the best players and the settings are read; the welcome dialog opens
+    // alone, in the player's language, centred on the screen, and once it is on screen the
+    // main window is made behind it; when the dialog closes, the main window appears, centred
+    // on the screen.
+    void FirstShow(Welcome welcome = Welcome::Shown) {
+        StartRecords records = StartRecords::Read();
+        if (welcome == Welcome::Shown) {
+            startLanguage_ = records.settings.UiLanguage;
+            LanguageTargets welcomeTexts;
+            welcomeTexts.Form2 = &Form2;
+            ApplyLanguage(startLanguage_, welcomeTexts);
+            // The first window need not wait for the main window: that is made while the
+            // player reads this one (or at once after it, if it was closed at once).
+            const AfterFirstWindow behind([this, &records] { MakeMainForm(records); });
+            Form2.exec();
+        }
+        MakeMainForm(records);
+        main_->FormShow();
+        // From here on the dialog belongs to the main window, as the others do: the good-bye
+        // stands over it. (While it was the only window it could have no owner.)
+        Form2.setParent(main_.get(), Form2.windowFlags());
+    }
+
     // The program's start, once the application is up: the first show with the welcome
     // dialog, a game a killed copy left, then what the command line `arguments` ask
     // ("--replay FILE", or a file alone as the file manager passes it). From here on the
     // end of the session keeps the game in progress for the next start.
     void Start(const QStringList& arguments) {
-        MainForm.FormShow();
-        sessionEnd_ = std::make_unique<SessionEnd>([this] { MainForm.KeepForLater(); });
-        QObject::connect(qApp, &QGuiApplication::commitDataRequest, &MainForm,
-                         [this](QSessionManager&) { MainForm.CommitData(); });
-        MainForm.OfferKeptGame();
+        FirstShow();
+        sessionEnd_ = std::make_unique<SessionEnd>([this] { MainForm().KeepForLater(); });
+        QObject::connect(qApp, &QGuiApplication::commitDataRequest, main_.get(),
+                         [this](QSessionManager&) { MainForm().CommitData(); });
+        MainForm().OfferKeptGame();
         QString replay;
         if (arguments.size() == 3 && arguments[1] == "--replay")
             replay = arguments[2];
         else if (arguments.size() == 2 && !arguments[1].startsWith('-'))
             replay = arguments[1];
-        if (!replay.isEmpty()) MainForm.WatchReplay(replay);
+        if (!replay.isEmpty()) MainForm().WatchReplay(replay);
     }
 
-    TMainForm MainForm;
+  private:
+    // First, so that it goes last: the dialogs become its children.
+    std::unique_ptr<TMainForm> main_;
+    std::uint8_t startLanguage_ = 0;  // the settings' language until the main window keeps them
+
+  public:
     TForm2 Form2;
     // Game pads play beside the keyboard; a player without one never notices them.
     Gamepads Pads;
 
   private:
+    void MakeMainForm(StartRecords& records) {
+        if (main_) return;
+        main_ = std::make_unique<TMainForm>(std::move(records));
+        main_->AttachDialogs({.Form2 = &Form2}, [this] { return AllDialogs(); });
+    }
+    // The language of the moment, for the welcome dialog's pictures.
+    std::uint8_t Language() { return main_ ? main_->settings().UiLanguage : startLanguage_; }
+
     // In the old program's order of creation.
     struct LaterDialogs {
         explicit LaterDialogs(TMainForm& form)

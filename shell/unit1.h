@@ -4,7 +4,9 @@
 
 #include <QDialog>
 
-#include "game/settings.h"
+#include <cstdint>
+#include <functional>
+
 #include "ui_unit1.h"
 
 namespace zonky {
@@ -12,8 +14,12 @@ namespace zonky {
 class TForm2 : public QDialog {
     Q_OBJECT
   public:
-    // The pictures open the page in the language the settings hold at the click.
-    explicit TForm2(const Settings& settings, QWidget* parent = nullptr);
+    // The language the settings hold at the moment asked. The dialog opens before the main
+    // window, which keeps the settings, exists.
+    using Language = std::function<std::uint8_t()>;
+
+    // The pictures open the page in the language of the moment of the click.
+    explicit TForm2(Language language, QWidget* parent = nullptr);
 
     const Ui::TForm2& Controls() const { return ui_; }
 
@@ -22,7 +28,7 @@ class TForm2 : public QDialog {
 
   private:
     Ui::TForm2 ui_;
-    const Settings& settings_;
+    Language language_;
 };
 
 }  // namespace zonky

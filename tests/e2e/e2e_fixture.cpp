@@ -65,8 +65,10 @@ std::string EndToEnd::PassWelcome(const std::string& welcomeTitle) {
     const std::string welcome = x_->WaitForWindow(welcomeTitle);
     EXPECT_NE(welcome, "") << "no welcome dialog";
     if (welcome.empty()) return "";
-    // The welcome dialog stands alone: the main window is not shown yet.
-    const Json before = program_->Dump();
+    // The welcome dialog stands alone: the main window is not shown yet, but is made behind
+    // it while the player reads it.
+    const Json before = Expect([](const Json& d) { return d["mainWindowMade"].boolean; },
+                               "the main window made behind the welcome dialog");
     EXPECT_FALSE(before["window"]["visible"].boolean);
     EXPECT_EQ(before["modal"].text, "zonky::TForm2");
     Shot("welcome");

@@ -22,6 +22,7 @@
 #include <QTabBar>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "records/dialogs/dialog_support.h"
@@ -51,15 +52,72 @@ struct Windows {
     TAboutFormEng* AboutFormEng;
 };
 
+// The windows once the main window is made (behind the welcome dialog). The channel reports
+// on every dialog, so they are all made with it.
+std::optional<Windows> Made(Program& program) {
+    if (!program.MainFormMade()) return std::nullopt;
+    const Dialogs d = program.AllDialogs();
+    return Windows{&program.MainForm(), d.OpForm, d.InputName,   d.HiScoreForm,
+                   d.AboutFormRus,      d.Form2,  d.AboutFormEng};
+}
+
 std::string Utf8(const QString& text) {
     return text.toStdString();
 }
 
-std::string Dump(const Windows& w) {
-    TMainForm& form = *w.MainForm;
-    const Game& game = form.game();
+// What stands on screen while the welcome dialog is the only window: no game yet.
+void WriteWelcomeOnly(JsonWriter& json, const TForm2& welcome) {
+    json.Key("window");
+    json.BeginObject();
+    for (const char* flag : {"visible", "minimised", "active"}) {
+        json.Key(flag);
+        json.Bool(false);
+    }
+    json.EndObject();
+    json.Key("mainWindow");
+    json.Int(0);
+    json.Key("shown");
+    json.BeginArray();
+    if (welcome.isVisible()) json.String("Form2");
+    json.EndArray();
+}
+
+// The modal dialog on top, if any (the tests answer it), an open menu, and the widget the
+// keys go to.
+void WriteActive(JsonWriter& json) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    json.Key("modal");
+    json.String(modal ? modal->metaObject()->className() : "");
+    json.Key("modalTitle");
+    json.String(modal ? Utf8(modal->windowTitle()) : "");
+    json.Key("modalWindow");  // its X window, for xdotool
+    json.Int(modal ? static_cast<std::int64_t>(modal->winId()) : 0);
+    const auto* message = qobject_cast<const QMessageBox*>(modal);
+    json.Key("modalText");
+    json.String(message ? Utf8(message->text()) : "");
+    const QWidget* popup = QApplication::activePopupWidget();
+    json.Key("popup");
+    json.String(popup ? popup->metaObject()->className() : "");
+    const QWidget* focus = QApplication::focusWidget();
+    json.Key("focus");
+    json.String(focus ? focus->metaObject()->className() : "");
+}
+
+std::string Dump(Program& program) {
+    const std::optional<Windows> made = Made(program);
     JsonWriter json;
     json.BeginObject();
+    json.Key("mainWindowMade");
+    json.Bool(made.has_value());
+    WriteActive(json);
+    if (!made) {
+        WriteWelcomeOnly(json, program.Form2);
+        json.EndObject();
+        return json.str();
+    }
+    const Windows& w = *made;
+    TMainForm& form = *w.MainForm;
+    const Game& game = form.game();
     WriteGameState(json, game.state);
     json.Key("invariants");
     json.String(test::CheckInvariants(game.state));
@@ -91,24 +149,6 @@ std::string Dump(const Windows& w) {
     json.Bool(form.isActiveWindow());
     json.EndObject();
 
-    // The modal dialog on top, if any: the tests answer it.
-    const QWidget* modal = QApplication::activeModalWidget();
-    json.Key("modal");
-    json.String(modal ? modal->metaObject()->className() : "");
-    json.Key("modalTitle");
-    json.String(modal ? Utf8(modal->windowTitle()) : "");
-    json.Key("modalWindow");  // its X window, for xdotool
-    json.Int(modal ? static_cast<std::int64_t>(modal->winId()) : 0);
-    const auto* message = qobject_cast<const QMessageBox*>(modal);
-    json.Key("modalText");
-    json.String(message ? Utf8(message->text()) : "");
-    // An open menu, and the widget the keys go to.
-    const QWidget* popup = QApplication::activePopupWidget();
-    json.Key("popup");
-    json.String(popup ? popup->metaObject()->className() : "");
-    const QWidget* focus = QApplication::focusWidget();
-    json.Key("focus");
-    json.String(focus ? focus->metaObject()->className() : "");
     json.Key("mainWindow");
     // Asking a window that does not exist yet for its id would create it.
     json.Int(form.testAttribute(Qt::WA_WState_Created) ? static_cast<std::int64_t>(form.winId())
@@ -156,8 +196,8 @@ std::string Dump(const Windows& w) {
 
 class ControlChannel {
   public:
-    ControlChannel(const Windows& windows, int control, int answers)
-        : windows_(windows),
+    ControlChannel(Program& program, int control, int answers)
+        : program_(program),
           control_(control),
           answers_(answers),
           notifier_(control, QSocketNotifier::Read) {
@@ -182,8 +222,9 @@ class ControlChannel {
     std::string Execute(const std::string& line) {
         const std::vector<std::string_view> words = SplitWords(line);
         if (words.empty()) return "error: empty command";
-        if (words[0] == "dump") return Dump(windows_);
-        TMainForm& form = *windows_.MainForm;
+        if (words[0] == "dump") return Dump(program_);
+        if (!program_.MainFormMade()) return "error: no main window yet";
+        TMainForm& form = program_.MainForm();
         // Nothing moves from here on: the game stands as a dump shows it.
         if (words[0] == "hold") {
             form.timer().SetEnabled(false);
@@ -230,7 +271,7 @@ class ControlChannel {
         }
     }
 
-    Windows windows_;
+    Program& program_;
     int control_;
     int answers_;
     QSocketNotifier notifier_;
@@ -260,12 +301,7 @@ int main(int argc, char** argv) {
     zonky::SetUpApplication();
 
     zonky::Program program;
-    // The channel reports on every dialog, so here they are all made at the start.
-    const zonky::Dialogs dialogs = program.AllDialogs();
-    const zonky::ControlChannel channel(
-        {&program.MainForm, dialogs.OpForm, dialogs.InputName, dialogs.HiScoreForm,
-         dialogs.AboutFormRus, dialogs.Form2, dialogs.AboutFormEng},
-        control, answers);
+    const zonky::ControlChannel channel(program, control, answers);
     // Started as the player's program starts, its command line aside.
     program.Start({});
     return QApplication::exec();

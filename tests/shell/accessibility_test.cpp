@@ -18,7 +18,7 @@ namespace {
 
 struct Readable : ProgramInTempDir {
     Readable() {
-        form->FormShow();
+        Show();
         QApplication::setActiveWindow(form);
         form->view().setFocus();
     }

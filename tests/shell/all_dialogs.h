@@ -60,7 +60,7 @@ struct AllDialogs {
     TInputName InputName;
     THiScoreForm HiScoreForm{table};
     TAboutFormRus AboutFormRus;
-    TForm2 Form2{settings};
+    TForm2 Form2{[this] { return settings.UiLanguage; }};
     TAboutFormEng AboutFormEng;
 };
 

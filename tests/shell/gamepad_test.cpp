@@ -272,7 +272,7 @@ struct PadProgram : ProgramInTempDir {
         if (show) Show();
     }
     void Show() {
-        form->FormShow();
+        ProgramInTempDir::Show();
         QApplication::setActiveWindow(form);
         form->activateWindow();
         (void)WaitActive(form);

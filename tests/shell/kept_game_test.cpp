@@ -42,9 +42,9 @@ void Write(const QString& path, const QByteArray& bytes) {
 }
 
 struct Kept : ProgramInTempDir {
-    Kept() { Show(); }
-    void Show() {
-        form->FormShow();
+    Kept() { ShowAndFocus(); }
+    void ShowAndFocus() {
+        Show();
         QApplication::setActiveWindow(form);
         form->view().setFocus();
     }
@@ -83,8 +83,8 @@ struct Kept : ProgramInTempDir {
                  std::vector<ModalAnswers::Handler> after = {}) {
         windows.reset();
         if (atKill) atKill();
-        Open(false);
-        Show();
+        Open();
+        ShowAndFocus();
         offers = 0;
         answers.Then([this, button](QDialog& dialog) {
             auto* box = qobject_cast<QMessageBox*>(&dialog);
@@ -214,8 +214,9 @@ TEST(KeptGame, OtherAndDamagedKeptGamesBecomeReplays) {
     p.Settle();
     {
         Program other;  // a second copy in the same folder, killed with the first
-        other.MainForm.Classic1->trigger();
-        for (int k = 0; k < 30; ++k) other.MainForm.timer().Fire();
+        other.FirstShow(Program::Welcome::Left);
+        other.MainForm().Classic1->trigger();
+        for (int k = 0; k < 30; ++k) other.MainForm().timer().Fire();
         QTest::qWait(1200);
     }
     ASSERT_EQ(p.Count("*.zmkept"), 2);
@@ -227,8 +228,12 @@ TEST(KeptGame, OtherAndDamagedKeptGamesBecomeReplays) {
 
     p.Settle();
     p.Restart(KeptTextId::Continue, [&] {
+        // Where the game stood at a landing is not where it stands when rebuilt: another
+        // version's rules, or a damaged file.
         QByteArray damaged = Read(p.Path("*.zmkept"));
-        damaged.insert(damaged.indexOf("\ndraws ") + 7, "3 ");  // another game from there
+        const qsizetype check = damaged.indexOf("\ncheck score ");
+        ASSERT_GE(check, 0);
+        damaged.insert(check + 13, "9");
         Write(p.Path("*.zmkept"), damaged);
     });
     EXPECT_EQ(p.offers, 1);

@@ -23,7 +23,7 @@ namespace {
 
 struct Shown : ProgramInTempDir {
     Shown() {
-        form->FormShow();
+        Show();
         QApplication::setActiveWindow(form);
         form->activateWindow();
         form->view().setFocus();
@@ -58,7 +58,34 @@ TEST(Program, StartsWithTheWelcomeDialogAndWritesNothing) {
     EXPECT_FALSE(QFile::exists(p.File("ZonkyMos.dat")));
 }
 
-// ... and the dialogs after the welcome, made only when one is first needed, take it too.
+// What stood when the welcome dialog first showed: whether the main window existed, and the
+// dialog's caption.
+class AtTheWelcome : public QObject {
+  public:
+    explicit AtTheWelcome(Program& program) : program_(program) {
+        program.Form2.installEventFilter(this);
+    }
+    bool shown = false;
+    bool mainFormMade = false;
+    QString caption;
+
+  protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Show && !shown) {
+            shown = true;
+            mainFormMade = program_.MainFormMade();
+            caption = program_.Form2.windowTitle();
+        }
+        return false;
+    }
+
+  private:
+    Program& program_;
+};
+
+// The welcome dialog is the first window, in the player's language from the start; the main
+// window is made behind it while it stands, shown once it closes, and then owns it. The
+// dialogs after the welcome, made only when one is first needed, take the language too.
 TEST(Program, ReadsTheSettingsAndLanguageAtFirstShow) {
     ProgramInTempDir p(true);
     {
@@ -66,7 +93,20 @@ TEST(Program, ReadsTheSettingsAndLanguageAtFirstShow) {
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write("1011");
     }
-    p.form->FormShow();
+    const AtTheWelcome welcome(*p.windows);
+    bool madeBehind = false;
+    p.answers.Then([&](QDialog& dialog) {
+        madeBehind = WaitFor([&] { return p.windows->MainFormMade(); }) &&
+                     !p.windows->MainForm().isVisible() && dialog.isVisible();
+        dialog.accept();
+    });
+    p.Show();
+    ASSERT_TRUE(welcome.shown);
+    EXPECT_FALSE(welcome.mainFormMade);
+    EXPECT_EQ(welcome.caption, UiText(UiId::Welcome, 1));
+    EXPECT_TRUE(madeBehind);
+    EXPECT_TRUE(p.form->isVisible());
+    EXPECT_EQ(p.Form2->parentWidget(), p.form);  // the good-bye stands over the main window
     EXPECT_EQ(p.form->settings().RotateClockwise, 1);
     EXPECT_EQ(p.form->settings().UiLanguage, 1);
     EXPECT_EQ(p.form->Game1->title(), QString::fromUtf8("&Игра"));

@@ -70,41 +70,50 @@ class ModalAnswers {
     QDialog* current_ = nullptr;
 };
 
-// The program in its own working directory, which is put back afterwards. Its dialogs are
-// all made at once unless `madeWhenNeeded`, as the program itself makes them.
+// The program in its own working directory, which is put back afterwards. Its main window is
+// made at the first show; then its dialogs are all made at once unless `madeWhenNeeded`, as
+// the program itself makes them.
 struct ProgramInTempDir {
-    explicit ProgramInTempDir(bool madeWhenNeeded = false) : previous(QDir::currentPath()) {
+    explicit ProgramInTempDir(bool madeWhenNeeded = false)
+        : previous(QDir::currentPath()), madeWhenNeeded(madeWhenNeeded) {
         QDir::setCurrent(dir.path());
-        Open(madeWhenNeeded);
+        Open();
+    }
+    // The first show, past the welcome dialog (answered as it opens) to the main window.
+    void Show() {
+        windows->FirstShow();
+        form = &windows->MainForm();
+        if (madeWhenNeeded) return;
+        const Dialogs dialogs = windows->AllDialogs();
+        InputName = dialogs.InputName;
+        HiScoreForm = dialogs.HiScoreForm;
     }
     // The program ends at once, as a kill ends it: no closing sequence runs, and what it
-    // keeps on the disk stays as it was. Then it starts again in the same folder.
-    void KillAndStartAgain(bool madeWhenNeeded = false) {
+    // keeps on the disk stays as it was. Then it starts again in the same folder, before its
+    // first show.
+    void KillAndStartAgain() {
         windows.reset();
-        Open(madeWhenNeeded);
+        Open();
     }
     ~ProgramInTempDir() {
         windows.reset();
         QDir::setCurrent(previous);
     }
     QString File(const char* name) const { return dir.filePath(name); }
-    void Open(bool madeWhenNeeded) {
+    void Open() {
         windows = std::make_unique<::zonky::Program>();
-        form = &windows->MainForm;
         Form2 = &windows->Form2;
+        form = nullptr;
         InputName = nullptr;
         HiScoreForm = nullptr;
-        if (madeWhenNeeded) return;
-        const Dialogs dialogs = windows->AllDialogs();
-        InputName = dialogs.InputName;
-        HiScoreForm = dialogs.HiScoreForm;
     }
 
     QTemporaryDir dir;
     QString previous;
+    bool madeWhenNeeded;
     ModalAnswers answers;
     std::unique_ptr<::zonky::Program> windows;
-    TMainForm* form = nullptr;
+    TMainForm* form = nullptr;  // from the first show on
     TInputName* InputName = nullptr;
     THiScoreForm* HiScoreForm = nullptr;
     TForm2* Form2 = nullptr;

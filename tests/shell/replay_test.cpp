@@ -52,7 +52,7 @@ void ExpectSame(const Final& a, const Final& b) {
 
 struct Recorded : ProgramInTempDir {
     Recorded() {
-        form->FormShow();
+        Show();
         QApplication::setActiveWindow(form);
         form->view().setFocus();
     }
